@@ -1,0 +1,54 @@
+#pragma once
+// The one record of variables that the main window's handlers share between events.
+// Arrays are indexed from 1 like the spots (1..28), faces (1..14), turn positions (1..7)
+// and ranks (1..9) they hold; index 0 is never used.
+
+#include <array>
+#include <cstdint>
+
+namespace core {
+
+constexpr int SpotCount = 28;
+constexpr int MaxFaces = 14;
+constexpr int MaxSetSize = 7;
+constexpr int PictureCount = 50;
+constexpr int RankCount = 9;
+
+struct ScoreKey {
+    std::int32_t Cards = 0;
+    std::int32_t Errors = 0;
+    bool operator==(const ScoreKey&) const = default;
+};
+
+// The photograph shown on every card of one face: holder Rb<PictureNo> of the main window.
+struct FaceSlot {
+    std::int32_t PictureNo = 0;
+};
+
+struct GameState {
+    std::array<ScoreKey, RankCount + 1> HighScores{};
+    std::array<std::int32_t, SpotCount + 1> CardFace{};
+    std::array<std::int32_t, SpotCount + 1> SeenFace{};
+    std::array<std::int32_t, SpotCount + 1> OnBoard{};
+    std::array<std::int32_t, MaxSetSize + 1> TurnSpots{};
+    std::array<FaceSlot, MaxFaces + 1> FaceSlots{};
+    std::array<std::int32_t, MaxSetSize + 1> CompPicks{};
+    std::int32_t SetsFound = 0;
+    std::int32_t GameType = 0;
+    std::int32_t SetSize = 0;
+    std::int32_t CompFlips = 0;
+    std::int32_t GameChoice = 0;
+    std::int32_t CardsChoice = 0;
+    std::int32_t SlideTick = 0;
+};
+
+// How many different faces are dealt and on how many spots, by set size.
+struct BoardSize {
+    int FaceCount = 0;
+    int SpotRange = 0;
+};
+
+// Set sizes outside 2..7 give {0, 0}.
+BoardSize boardSize(int setSize);
+
+} // namespace core
