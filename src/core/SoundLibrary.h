@@ -1,0 +1,51 @@
+#pragma once
+// The "SL10" sound-library layout: an 8-byte header (signature, count) followed by the sounds,
+// each a 44-byte header (wave format, name, pan, volume, size) and its sample bytes.
+// All integers are little-endian.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace core {
+
+// The first 18 bytes are WAVEFORMATEX; the last two complete the 20-byte field.
+struct WaveFormat {
+    std::uint16_t wFormatTag = 0;
+    std::uint16_t nChannels = 0;
+    std::uint32_t nSamplesPerSec = 0;
+    std::uint32_t nAvgBytesPerSec = 0;
+    std::uint16_t nBlockAlign = 0;
+    std::uint16_t wBitsPerSample = 0;
+    std::uint16_t cbSize = 0;
+    std::uint16_t reserved = 0;
+};
+
+struct LibrarySound {
+    WaveFormat Format;
+    std::array<std::uint8_t, 12> Name{}; // length byte, then 11 character bytes
+    std::int32_t Pan = 0;                // -10000 full left .. 10000 full right
+    std::int32_t Volume = 0;             // hundredths of a decibel, 0 full, -10000 silent
+    std::vector<std::uint8_t> Data;
+
+    std::string name() const;
+};
+
+constexpr std::size_t LibraryHeaderSize = 8;
+constexpr std::size_t SoundHeaderSize = 44;
+
+// Reads a whole library from memory. Throws core::Error with the player-facing text:
+// "Stream read error", "Not a valid Sound Library File",
+// "TDGCSounds: GemMem Failed for FSounds", "TDGCSounds: GemMem Failed for Sound.Data".
+// A count or size that is negative or larger than the bytes left is a read error, found
+// before anything is reserved.
+std::vector<LibrarySound> parseSoundLibrary(const std::vector<std::uint8_t>& bytes);
+
+// Reads the file; a file that cannot be opened throws "Cannot open file <fileName>".
+std::vector<LibrarySound> readSoundLibraryFile(const std::string& fileName);
+
+// Writes the layout (used by the generator and by tests to build fixtures).
+std::vector<std::uint8_t> serializeSoundLibrary(const std::vector<LibrarySound>& sounds);
+
+} // namespace core
