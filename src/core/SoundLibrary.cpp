@@ -147,8 +147,7 @@ std::vector<LibrarySound> readSoundLibraryFile(const std::string& fileName) {
 }
 
 std::vector<std::uint8_t> serializeSoundLibrary(const std::vector<LibrarySound>& sounds) {
-    std::vector<std::uint8_t> out;
-    out.insert(out.end(), {'S', 'L', '1', '0'});
+    std::vector<std::uint8_t> out = {'S', 'L', '1', '0'};
     put32(out, static_cast<std::uint32_t>(sounds.size()));
     for (const LibrarySound& s : sounds) {
         put16(out, s.Format.wFormatTag);

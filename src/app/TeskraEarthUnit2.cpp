@@ -1,0 +1,75 @@
+#include "app/TeskraEarthUnit2.h"
+
+#include "app/TeskraEarthunit.h"
+#include "ui/Fonts.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QScreen>
+
+TForm2::TForm2() : QWidget(nullptr) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Loading..."));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+    setFixedSize(200, 166);
+
+    StorBild1 = new ui::Picture(this, QStringLiteral("StorBild1"), QRect(0, 0, 200, 200));
+    StorBild1->setAutoSize(true);
+    StorBild1->setPixmap(ui::pictureResource(QStringLiteral("Form2_StorBild1.png")));
+
+    Timer1 = new ui::Timer(this, QStringLiteral("Timer1"), 1000, true, [this] { Timer1Timer(); });
+}
+
+TForm2::~TForm2() = default;
+
+void TForm2::Timer1Timer() {
+    if (form1_) {
+        return; // built already: a tick that comes while an error box of the build is open
+    }
+    form1_ = std::make_unique<TForm1>(this);
+    ui::runHandler([this] { form1_->FormCreate(); });
+
+    TForm1* main = form1_.get();
+    QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+    main->setGeometry(screen->availableGeometry());
+    main->showMaximized();
+    main->activateWindow();
+    ui::runHandler([main] { main->FormActivate(); });
+
+    Timer1->setEnabled(false);
+}
+
+void TForm2::ShowCentred() {
+    QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen->geometry();
+    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    show();
+    raise();
+}
+
+void TForm2::closeEvent(QCloseEvent* event) {
+    // The loading window is the program's main window: closing it ends the message loop.
+    event->accept();
+    if (form1_) {
+        form1_->hide();
+    }
+    QCoreApplication::quit();
+}
+
+std::unique_ptr<TForm2> StartProgram() {
+    QApplication::setApplicationName(ui::applicationTitle());
+    QIcon icon;
+    for (const int size : {32, 64, 128, 256}) {
+        icon.addFile(QStringLiteral(":/pictures/icon%1.png").arg(size), QSize(size, size));
+    }
+    QApplication::setWindowIcon(icon);
+    ui::loadFonts();
+    auto form2 = std::make_unique<TForm2>();
+    form2->ShowCentred();
+    return form2;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The loading window: a small borderless black window that shows the game's picture while
+// the main window is built. It is the program's main window: closing it ends the program.
+
+#include "ui/Components.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class TForm1;
+
+class TForm2 : public QWidget {
+    Q_OBJECT
+public:
+    TForm2();
+    ~TForm2() override;
+
+    ui::Picture* StorBild1 = nullptr;
+    ui::Timer* Timer1 = nullptr;
+
+    // The main window, once Timer1Timer has built it.
+    TForm1* Form1() const { return form1_.get(); }
+
+    void Timer1Timer();
+    // Shows the window centred on the screen.
+    void ShowCentred();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    std::unique_ptr<TForm1> form1_;
+};
+
+// Program entry without the message loop: title, fonts, and the loading window, shown.
+std::unique_ptr<TForm2> StartProgram();

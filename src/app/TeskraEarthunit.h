@@ -1,0 +1,181 @@
+#pragma once
+// The main window: every component of the four screens stacked in one borderless window (the
+// menu screen, the menu strip above it, the board under the menu screen and the high-score
+// panel on top), the shared game state, and the event handlers of every subsystem. Handlers
+// are defined in the folder of their subsystem (app, game, menu, scores, sound).
+
+#include "core/GameState.h"
+#include "core/Random.h"
+#include "core/SoundCues.h"
+#include "sound/DGCSound.h"
+#include "ui/Components.h"
+
+#include <QWidget>
+
+#include <array>
+
+class TForm2;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(TForm2* loadingWindow = nullptr);
+    ~TForm1() override;
+
+    // ---- Shared state -----------------------------------------------------------------------
+    core::GameState GameState;
+    core::Random Random;
+    TForm2* Form2 = nullptr;
+
+    // The cue player the handlers call; the real player unless a test puts another in.
+    core::CuePlayer& cues() { return *cues_; }
+    void setCuePlayer(core::CuePlayer* player) { cues_ = player != nullptr ? player : &DGCAudio1; }
+
+    // ---- Components, bottom to top within each parent ---------------------------------------
+    ui::Picture* imageanim = nullptr;
+    ui::Panel* Paneltext = nullptr;
+
+    ui::Panel* SpelPanel = nullptr;
+    ui::Picture* Bakgrund2 = nullptr;
+    ui::Label* Player = nullptr;
+    ui::Picture* Imagemenu = nullptr;
+    std::array<ui::Panel*, core::SpotCount + 1> Panel{};   // Panel[1..28]
+    std::array<ui::Picture*, core::SpotCount + 1> Image{}; // Image[1..28]
+
+    ui::Panel* PanelPlayer = nullptr;
+    ui::Label* Label2 = nullptr;
+    ui::Label* Label3 = nullptr;
+    ui::Label* ScOne = nullptr;
+    ui::Label* Label4 = nullptr;
+    ui::Label* Label5 = nullptr;
+    ui::Label* ScTwo = nullptr;
+    ui::Panel* PanelStrack = nullptr;
+    ui::Panel* PanelError = nullptr;
+    ui::Label* Label1 = nullptr;
+    ui::Label* Errors = nullptr;
+
+    ui::Panel* NewPanel = nullptr;
+    ui::Picture* StorBild1 = nullptr;
+    std::array<ui::Picture*, core::PictureCount + 1> Rb{}; // Rb[1..50]
+    ui::Picture* Back = nullptr;
+    ui::Panel* PanelOm = nullptr;
+    ui::Panel* Panelmove1 = nullptr;
+    ui::Picture* ImageMove1 = nullptr;
+    ui::Picture* Imagenoise = nullptr;
+    ui::Panel* Panelfakta = nullptr;
+    ui::Picture* Imagenoisewide = nullptr;
+
+    ui::Panel* PanelVal = nullptr;
+    ui::Picture* Imagemeny = nullptr;
+    ui::Picture* ImageLevelmeny = nullptr;
+    ui::Picture* Imagehigh = nullptr;
+    ui::Picture* Imagestart = nullptr;
+    ui::Picture* Imagequit = nullptr;
+    ui::Picture* ImageOnMusic = nullptr;
+    ui::Picture* ImageOffMusic = nullptr;
+    ui::Picture* ImageOnMusictom = nullptr;
+    ui::Picture* ImageOffMusicTom = nullptr;
+    ui::Picture* ImageOnePlayerTom = nullptr;
+    ui::Picture* ImageOnePlayer = nullptr;
+    ui::Picture* Imageplayercomputertom = nullptr;
+    ui::Picture* Imageplayerplayertom = nullptr;
+    ui::Picture* Imageplayercomputer = nullptr;
+    ui::Picture* Imageplayerplayer = nullptr;
+    std::array<ui::Picture*, 8> Imagec{};    // lit digits Imagec1..Imagec7
+    std::array<ui::Picture*, 8> Imagectom{}; // click areas Imagec1tom, imagec2tom, Imagec3tom..Imagec7tom
+
+    ui::Panel* HighPanel = nullptr;
+    ui::Picture* Imagehighscoreback = nullptr;
+    ui::Label* Label12 = nullptr;
+    ui::EditBox* Hightext = nullptr;
+    ui::Panel* PanelOK = nullptr;
+    ui::Picture* Imageok = nullptr;
+    ui::HiddenButton* Buttonok = nullptr;
+    ui::Panel* Panelr = nullptr;
+    std::array<ui::Label*, 10> RankLabel{}; // RankLabel[k] is Label(12 + k): Label13..Label21
+    ui::ListBox* HighList = nullptr;
+
+    // Hidden controls.
+    ui::HiddenButton* New = nullptr;
+    ui::HiddenButton* OK = nullptr;
+    ui::HiddenButton* Quit = nullptr;
+    ui::HiddenButton* ButtonHigh = nullptr;
+    ui::ChoiceHolder* RaGrGame = nullptr;
+    ui::ChoiceHolder* RaGrCards = nullptr;
+    ui::ChoiceHolder* RaGrMusic = nullptr;
+    ui::ChoiceHolder* RaGrLevel = nullptr;
+
+    // Timers.
+    ui::Timer* Timer1 = nullptr;
+    ui::Timer* TimerOm = nullptr;
+    ui::Timer* TimerStart = nullptr;
+    ui::Timer* Timer2 = nullptr;
+    ui::Timer* Timer3 = nullptr;
+    ui::Timer* TimerComp = nullptr;
+
+    // Sound.
+    sound::DGCSoundLib DGCSoundLib1;
+    sound::DGCAudio DGCAudio1;
+
+    // ---- Application shell (app/) -----------------------------------------------------------
+    void FormCreate();
+    void FormActivate();
+    void FormResize();
+    void ActivationPlacement();
+    void Timer2Timer();
+    void TimerStartTimer();
+    void QuitClick();
+    void FormClose();
+    // The smallest main-window width the game accepts.
+    static constexpr int MinimumWidth = 800;
+
+    // ---- Game engine (game/) ----------------------------------------------------------------
+    void OKClick();
+    void TurnAllFaceDown();
+    void DealCards();
+    void ImageClick(int spot); // Image1Click .. Image28Click
+    void RevealSpot(int spot);
+    void Timer1Timer();
+    void TimerCompTimer();
+
+    // ---- Menu screen (menu/) ----------------------------------------------------------------
+    void NewClick();
+    void ImageOnePlayerTomClick();
+    void ImageplayercomputertomClick();
+    void ImageplayerplayertomClick();
+    void RaGrGameClick();
+    void ImagecTomClick(int digit); // Imagec1tomClick, imagec2tomClick, Imagec3tomClick .. Imagec7tomClick
+    void RaGrCardsClick();
+    void RaGrLevelClick();
+    void RaGrMusicClick();
+    void TimerOmTimer();
+
+    // ---- High scores (scores/) --------------------------------------------------------------
+    void LoadHighScores();
+    void CheckHighScore();
+    void HightextKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void ButtonHighClick();
+    void ButtonokClick();
+    void Timer3Timer();
+
+    // ---- Sound (sound/) ---------------------------------------------------------------------
+    // The two sound steps that open every activation: read "snd.sdl", then rebuild the sounds.
+    void LoadSoundLibrary();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildBoard();
+    void buildScoreBoxes();
+    void buildMenuScreen();
+    void buildMenuStrip();
+    void buildHighScorePanel();
+    void buildHiddenControls();
+    void buildTimers();
+    void connectHandlers();
+
+    core::CuePlayer* cues_ = &DGCAudio1;
+    bool closing_ = false;
+};

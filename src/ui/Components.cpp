@@ -1,0 +1,396 @@
+#include "ui/Components.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QValidator>
+
+namespace ui {
+
+QColor buttonFaceColor() { return QColor(0xF0, 0xF0, 0xF0); }
+
+namespace {
+
+const QColor bevelLight(0xFF, 0xFF, 0xFF);
+const QColor bevelShadow(0x80, 0x80, 0x80);
+
+void drawBevel(QPainter& p, const QRect& r, Bevel bevel) {
+    if (bevel == Bevel::None || r.width() <= 0 || r.height() <= 0) {
+        return;
+    }
+    const QColor topLeft = bevel == Bevel::Raised ? bevelLight : bevelShadow;
+    const QColor bottomRight = bevel == Bevel::Raised ? bevelShadow : bevelLight;
+    p.setPen(topLeft);
+    p.drawLine(r.left(), r.top(), r.right(), r.top());
+    p.drawLine(r.left(), r.top(), r.left(), r.bottom());
+    p.setPen(bottomRight);
+    p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+    p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+}
+
+class CharValidator : public QValidator {
+public:
+    CharValidator(QObject* parent, std::function<bool(QChar)> accept) : QValidator(parent), accept_(std::move(accept)) {}
+
+    State validate(QString& input, int& /*pos*/) const override {
+        for (const QChar c : input) {
+            if (!accept_(c)) {
+                return Invalid;
+            }
+        }
+        return Acceptable;
+    }
+
+private:
+    std::function<bool(QChar)> accept_;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+Panel::Panel(QWidget* parent, const QString& name, QRect geometry, Bevel outer)
+    : QWidget(parent), outer_(outer), color_(buttonFaceColor()) {
+    setObjectName(name);
+    setGeometry(geometry);
+}
+
+void Panel::setBevelOuter(Bevel bevel) {
+    outer_ = bevel;
+    layoutFill();
+    update();
+}
+
+void Panel::setBevelInner(Bevel bevel) {
+    if (inner_ == bevel) {
+        return;
+    }
+    inner_ = bevel;
+    layoutFill();
+    update();
+}
+
+void Panel::setColor(const QColor& color) {
+    color_ = color;
+    update();
+}
+
+void Panel::setCaption(const QString& caption) {
+    if (caption_ != caption) {
+        caption_ = caption;
+        update();
+    }
+}
+
+void Panel::setFontColor(const QColor& color) {
+    if (fontColor_ != color) {
+        fontColor_ = color;
+        update();
+    }
+}
+
+QRect Panel::innerRect() const {
+    int inset = 0;
+    inset += outer_ == Bevel::None ? 0 : 1;
+    inset += inner_ == Bevel::None ? 0 : 1;
+    return rect().adjusted(inset, inset, -inset, -inset);
+}
+
+void Panel::fillWith(QWidget* child) {
+    fill_ = child;
+    layoutFill();
+}
+
+void Panel::layoutFill() {
+    if (fill_ != nullptr) {
+        fill_->setGeometry(innerRect());
+    }
+}
+
+void Panel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), color_);
+    QRect r = rect();
+    drawBevel(p, r, outer_);
+    if (outer_ != Bevel::None) {
+        r.adjust(1, 1, -1, -1);
+    }
+    drawBevel(p, r, inner_);
+    if (!caption_.isEmpty()) {
+        p.setPen(fontColor_);
+        p.setFont(font());
+        p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, caption_);
+    }
+}
+
+void Panel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutFill();
+}
+
+// ---------------------------------------------------------------------------------------------
+Picture::Picture(QWidget* parent, const QString& name, QRect geometry) : QWidget(parent) {
+    setObjectName(name);
+    setGeometry(geometry);
+}
+
+void Picture::setStretch(bool on) {
+    stretch_ = on;
+    update();
+}
+
+void Picture::setPixmap(const QPixmap& pixmap) {
+    movie_.reset();
+    pixmap_ = pixmap;
+    if (autoSize_ && !pixmap_.isNull()) {
+        resize(pixmap_.size());
+    }
+    update();
+}
+
+void Picture::setAnimation(const QString& resource) {
+    pixmap_ = QPixmap();
+    movie_ = std::make_unique<QMovie>(resource);
+    movie_->setCacheMode(QMovie::CacheAll);
+    connect(movie_.get(), &QMovie::frameChanged, this, [this] { update(); });
+    movie_->jumpToFrame(0);
+    if (autoSize_ && movie_->isValid()) {
+        resize(movie_->currentPixmap().size());
+    }
+    if (isVisible()) {
+        movie_->start();
+    }
+    update();
+}
+
+void Picture::setHandCursor(bool on) {
+    if (on) {
+        setCursor(Qt::PointingHandCursor);
+    } else {
+        unsetCursor();
+    }
+}
+
+void Picture::click() {
+    if (onClick_) {
+        onClick_();
+    }
+}
+
+QImage Picture::currentImage() const {
+    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    const QPixmap shown = movie_ ? movie_->currentPixmap() : pixmap_;
+    if (!shown.isNull()) {
+        if (stretch_) {
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawPixmap(rect(), shown);
+        } else {
+            p.drawPixmap(0, 0, shown);
+        }
+    }
+    return image;
+}
+
+void Picture::paintEvent(QPaintEvent*) {
+    const QPixmap shown = movie_ ? movie_->currentPixmap() : pixmap_;
+    if (shown.isNull()) {
+        return;
+    }
+    QPainter p(this);
+    if (stretch_) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(rect(), shown);
+    } else {
+        p.drawPixmap(0, 0, shown);
+    }
+}
+
+void Picture::mousePressEvent(QMouseEvent* event) {
+    // A picture takes its clicks even without a handler: nothing under it sees them.
+    event->accept();
+    if (event->button() == Qt::LeftButton) {
+        pressed_ = true;
+    }
+}
+
+void Picture::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    const bool wasPressed = pressed_;
+    pressed_ = false;
+    if (event->button() == Qt::LeftButton && wasPressed && rect().contains(event->position().toPoint())) {
+        runHandler(onClick_);
+    }
+}
+
+void Picture::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (movie_) {
+        movie_->start();
+    }
+}
+
+void Picture::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (movie_) {
+        movie_->setPaused(true);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+Label::Label(QWidget* parent, const QString& name, QPoint position, const QString& caption, const QFont& font,
+             const QColor& color, bool autoSize, QSize fixedSize)
+    : QLabel(parent), autoSize_(autoSize) {
+    setObjectName(name);
+    setTextFormat(Qt::PlainText);
+    setMargin(0);
+    setIndent(0);
+    setFont(font);
+    setFontColor(color);
+    setAlignment(autoSize ? (Qt::AlignLeft | Qt::AlignTop) : Qt::AlignCenter);
+    move(position);
+    if (!autoSize) {
+        resize(fixedSize);
+    }
+    setCaption(caption);
+}
+
+void Label::setCaption(const QString& caption) {
+    setText(caption);
+    if (autoSize_) {
+        resize(sizeHint());
+    }
+}
+
+void Label::setFontColor(const QColor& color) {
+    color_ = color;
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, color);
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, color);
+    setPalette(pal);
+}
+
+// ---------------------------------------------------------------------------------------------
+HiddenButton::HiddenButton(QObject* parent, const QString& name, const QString& caption, bool enabled)
+    : QObject(parent), caption_(caption), enabled_(enabled) {
+    setObjectName(name);
+}
+
+void HiddenButton::Click() {
+    if (onClick_) {
+        onClick_();
+    }
+}
+
+ChoiceHolder::ChoiceHolder(QObject* parent, const QString& name, const QString& caption, const QStringList& items,
+                           int itemIndex, bool enabled)
+    : QObject(parent), caption_(caption), items_(items), itemIndex_(itemIndex), enabled_(enabled) {
+    setObjectName(name);
+}
+
+void ChoiceHolder::setItemIndex(int index) {
+    if (index >= -1 && index < items_.size()) {
+        itemIndex_ = index;
+    }
+}
+
+void ChoiceHolder::Click() {
+    if (onClick_) {
+        onClick_();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+Timer::Timer(QObject* parent, const QString& name, int intervalMs, bool enabled, Handler handler)
+    : QObject(parent), handler_(std::move(handler)) {
+    setObjectName(name);
+    timer_.setTimerType(Qt::PreciseTimer);
+    timer_.setInterval(intervalMs);
+    connect(&timer_, &QTimer::timeout, this, [this] { runHandler(handler_); });
+    setEnabled(enabled);
+}
+
+void Timer::setEnabled(bool on) {
+    if (on == enabled_) {
+        return;
+    }
+    enabled_ = on;
+    if (on) {
+        timer_.start();
+    } else {
+        timer_.stop();
+    }
+}
+
+void Timer::setInterval(int ms) {
+    timer_.setInterval(ms); // a running QTimer restarts with the new interval
+}
+
+void Timer::fire() {
+    if (handler_) {
+        handler_();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+EditBox::EditBox(QWidget* parent, const QString& name, QRect geometry) : QLineEdit(parent) {
+    setObjectName(name);
+    setGeometry(geometry);
+}
+
+void EditBox::setAcceptChar(std::function<bool(QChar)> accept) {
+    setValidator(new CharValidator(this, std::move(accept)));
+}
+
+void EditBox::keyPressEvent(QKeyEvent* event) {
+    if (onKeyDown_) {
+        const int key = event->key();
+        const Qt::KeyboardModifiers modifiers = event->modifiers();
+        runHandler([this, key, modifiers] { onKeyDown_(key, modifiers); });
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------------
+ListBox::ListBox(QWidget* parent, const QString& name, QRect geometry, int rowHeight)
+    : QWidget(parent), rowHeight_(rowHeight) {
+    setObjectName(name);
+    setGeometry(geometry);
+}
+
+void ListBox::setItems(const QStringList& items) {
+    items_ = items;
+    update();
+}
+
+void ListBox::setItem(int index, const QString& text) {
+    if (index >= 0 && index < items_.size()) {
+        items_[index] = text;
+        update();
+    }
+}
+
+void ListBox::setTextColor(const QColor& color) {
+    text_ = color;
+    update();
+}
+
+void ListBox::setBackground(const QColor& color) {
+    background_ = color;
+    update();
+}
+
+void ListBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), background_);
+    p.setPen(text_);
+    p.setFont(font());
+    for (int i = 0; i < items_.size(); ++i) {
+        p.drawText(QRect(2, i * rowHeight_, width() - 2, rowHeight_), Qt::AlignLeft | Qt::AlignVCenter,
+                   items_[i]);
+    }
+}
+
+QPixmap pictureResource(const QString& fileName) { return QPixmap(QStringLiteral(":/pictures/") + fileName); }
+
+} // namespace ui

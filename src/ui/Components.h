@@ -1,0 +1,248 @@
+#pragma once
+// The small component layer the windows are built from. Each component carries its layout
+// name as objectName, so tests and tools find it with findChild.
+//
+// Stacking: within one parent, children are created bottom to top; drawn components
+// (pictures, labels) are created before the windowed ones (panels, edit and list boxes) of
+// the same parent, so they lie beneath them. Clicks go to the topmost visible widget under
+// the pointer; a picture without a click handler takes the click and does nothing, and a
+// disabled widget passes it to its nearest enabled ancestor.
+
+#include "ui/Handler.h"
+
+#include <QColor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMovie>
+#include <QPixmap>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace ui {
+
+enum class Bevel { None, Raised, Lowered };
+
+// The platform's face colour of a panel that has not been given one.
+QColor buttonFaceColor();
+
+class Panel : public QWidget {
+    Q_OBJECT
+public:
+    Panel(QWidget* parent, const QString& name, QRect geometry, Bevel outer = Bevel::Raised);
+
+    Bevel bevelOuter() const { return outer_; }
+    Bevel bevelInner() const { return inner_; }
+    void setBevelOuter(Bevel bevel);
+    void setBevelInner(Bevel bevel);
+
+    QColor color() const { return color_; }
+    void setColor(const QColor& color);
+
+    QString caption() const { return caption_; }
+    void setCaption(const QString& caption);
+
+    QFont captionFont() const { return font(); }
+    QColor fontColor() const { return fontColor_; }
+    void setFontColor(const QColor& color);
+
+    // The area inside the bevels, where a filling child goes.
+    QRect innerRect() const;
+
+    // Keeps a child sized to innerRect() whenever the panel or its bevels change.
+    void fillWith(QWidget* child);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void layoutFill();
+
+    Bevel outer_;
+    Bevel inner_ = Bevel::None;
+    QColor color_;
+    QColor fontColor_ = Qt::black;
+    QString caption_;
+    QWidget* fill_ = nullptr;
+};
+
+class Picture : public QWidget {
+    Q_OBJECT
+public:
+    // A picture sized to its picture (autoSize) takes the picture's size when one is set.
+    Picture(QWidget* parent, const QString& name, QRect geometry);
+
+    void setAutoSize(bool on) { autoSize_ = on; }
+    void setStretch(bool on);
+    bool stretch() const { return stretch_; }
+
+    // A still picture; replaces any animation.
+    void setPixmap(const QPixmap& pixmap);
+    const QPixmap& pixmap() const { return pixmap_; }
+    // Copies what another picture shows (its still picture).
+    void assignFrom(const Picture& source) { setPixmap(source.pixmap()); }
+
+    // An animated GIF from a resource; it plays looping while the picture is visible.
+    void setAnimation(const QString& resource);
+    QMovie* movie() const { return movie_.get(); }
+
+    void setHandCursor(bool on);
+    void setOnClick(Handler handler) { onClick_ = std::move(handler); }
+    bool hasClickHandler() const { return static_cast<bool>(onClick_); }
+
+    // The click as if the user had clicked (runs the handler directly).
+    void click();
+
+    // What the picture shows right now, at its own size (for tests and screenshots).
+    QImage currentImage() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QPixmap pixmap_;
+    std::unique_ptr<QMovie> movie_;
+    bool autoSize_ = false;
+    bool stretch_ = false;
+    bool pressed_ = false;
+    Handler onClick_;
+};
+
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    // With autoSize the label grows to the right from its left edge as its text grows;
+    // otherwise it keeps its box and centres the text.
+    Label(QWidget* parent, const QString& name, QPoint position, const QString& caption, const QFont& font,
+          const QColor& color, bool autoSize = true, QSize fixedSize = {});
+
+    QString caption() const { return text(); }
+    void setCaption(const QString& caption);
+
+    QColor fontColor() const { return color_; }
+    void setFontColor(const QColor& color);
+
+private:
+    bool autoSize_;
+    QColor color_;
+};
+
+// A button that is never shown: its enabled flag is state, its click is performed by code.
+class HiddenButton : public QObject {
+    Q_OBJECT
+public:
+    HiddenButton(QObject* parent, const QString& name, const QString& caption, bool enabled);
+
+    QString caption() const { return caption_; }
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on) { enabled_ = on; }
+    void setOnClick(Handler handler) { onClick_ = std::move(handler); }
+    void Click();
+
+private:
+    QString caption_;
+    bool enabled_;
+    Handler onClick_;
+};
+
+// A radio group that is never shown: it holds a choice as an item index.
+class ChoiceHolder : public QObject {
+    Q_OBJECT
+public:
+    ChoiceHolder(QObject* parent, const QString& name, const QString& caption, const QStringList& items,
+                 int itemIndex, bool enabled);
+
+    QString caption() const { return caption_; }
+    const QStringList& items() const { return items_; }
+    int itemIndex() const { return itemIndex_; }
+    void setItemIndex(int index);
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on) { enabled_ = on; }
+    void setOnClick(Handler handler) { onClick_ = std::move(handler); }
+    void Click();
+
+private:
+    QString caption_;
+    QStringList items_;
+    int itemIndex_;
+    bool enabled_;
+    Handler onClick_;
+};
+
+// A message-loop timer. Enabling a disabled timer starts a fresh interval; setting the flag
+// to the value it already has changes nothing. It never fires before its interval is over.
+class Timer : public QObject {
+    Q_OBJECT
+public:
+    Timer(QObject* parent, const QString& name, int intervalMs, bool enabled, Handler handler = {});
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    int interval() const { return timer_.interval(); }
+    void setInterval(int ms);
+    void setHandler(Handler handler) { handler_ = std::move(handler); }
+
+    // Runs the handler as a tick of the timer would (tests drive timers this way).
+    void fire();
+
+private:
+    QTimer timer_;
+    bool enabled_ = false;
+    Handler handler_;
+};
+
+// A single-line edit box with a key-down hook that sees each key before the box does.
+class EditBox : public QLineEdit {
+    Q_OBJECT
+public:
+    using KeyHook = std::function<void(int key, Qt::KeyboardModifiers modifiers)>;
+
+    EditBox(QWidget* parent, const QString& name, QRect geometry);
+    void setOnKeyDown(KeyHook hook) { onKeyDown_ = std::move(hook); }
+    // Characters the box refuses (the hook decides, for example what a file cannot hold).
+    // Only text made of accepted characters can be typed or pasted into the box.
+    void setAcceptChar(std::function<bool(QChar)> accept);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    KeyHook onKeyDown_;
+};
+
+// A borderless list box drawn as fixed rows of text.
+class ListBox : public QWidget {
+    Q_OBJECT
+public:
+    ListBox(QWidget* parent, const QString& name, QRect geometry, int rowHeight);
+
+    const QStringList& items() const { return items_; }
+    void setItems(const QStringList& items);
+    QString item(int index) const { return items_.value(index); }
+    void setItem(int index, const QString& text);
+
+    void setTextColor(const QColor& color);
+    void setBackground(const QColor& color);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QStringList items_;
+    int rowHeight_;
+    QColor text_ = Qt::gray;
+    QColor background_ = Qt::black;
+};
+
+// Loads a picture resource ":/pictures/<name>" (a null pixmap when it is missing).
+QPixmap pictureResource(const QString& fileName);
+
+} // namespace ui

@@ -1,0 +1,38 @@
+#include "ui/Fonts.h"
+
+#include <QDir>
+#include <QFontDatabase>
+
+namespace ui {
+
+void loadFonts() {
+    static bool loaded = false;
+    if (loaded) {
+        return;
+    }
+    loaded = true;
+    const QDir fonts(QStringLiteral(":/fonts"));
+    for (const QString& file : fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")})) {
+        QFontDatabase::addApplicationFont(fonts.filePath(file));
+    }
+}
+
+QFont layoutFont(FontFace face, int pixelSize, bool bold, bool italic) {
+    loadFonts();
+    QString family;
+    QFont::StyleHint hint = QFont::SansSerif;
+    switch (face) {
+    case FontFace::SansSerif: family = QStringLiteral("Liberation Sans"); break;
+    case FontFace::Comic: family = QStringLiteral("Comic Neue"); hint = QFont::Cursive; break;
+    case FontFace::Brush: family = QStringLiteral("Kaushan Script"); hint = QFont::Cursive; break;
+    case FontFace::Mono: family = QStringLiteral("Liberation Mono"); hint = QFont::Monospace; break;
+    }
+    QFont font(family);
+    font.setStyleHint(hint);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+} // namespace ui

@@ -1,0 +1,29 @@
+#pragma once
+// Every event handler of the game runs through runHandler: an error raised inside ends that
+// handler at the throw and is shown in the application's error box; the program goes on.
+// Code that performs a click itself (a hidden button's Click, the computer's card clicks)
+// calls the handler directly, so an error ends the outer handler too, as it would in one
+// call chain.
+
+#include <QString>
+
+#include <functional>
+
+namespace ui {
+
+using Handler = std::function<void()>;
+
+// The application title shown on the taskbar and on every message box.
+QString applicationTitle();
+
+// Runs a handler from an event and reports what it throws.
+void runHandler(const Handler& handler);
+
+// Shows the error box: the text followed by a full stop, titled with the application
+// title, error icon, one OK button. Modal; timers keep firing while it is open.
+void showError(const QString& text);
+
+// Errors shown so far in this process, oldest first (for tests and diagnostics).
+const QStringList& shownErrors();
+
+} // namespace ui
