@@ -1,0 +1,51 @@
+#include "FormFixture.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace testing_support {
+
+TempWorkingDir::TempWorkingDir() : previous_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }
+
+TempWorkingDir::~TempWorkingDir() { QDir::setCurrent(previous_); }
+
+void FormTest::SetUp() { buildForm(); }
+
+void FormTest::buildForm(int width, int height) {
+    if (!workDir) {
+        workDir = std::make_unique<TempWorkingDir>();
+    }
+    form = std::make_unique<TForm1>();
+    form->setCuePlayer(&cues);
+    form->FormCreate();
+    form->setGeometry(0, 0, width, height);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->FormResize();
+    form->ActivationPlacement();
+}
+
+void FormTest::TearDown() {
+    if (form) {
+        form->hide();
+        form.reset();
+    }
+    workDir.reset();
+}
+
+void clickOn(QWidget* widget, QPoint at) {
+    QWidget* window = widget->window();
+    if (at == QPoint(-1, -1)) {
+        at = widget->rect().center();
+    }
+    const QPoint inWindow = widget->mapTo(window, at);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow);
+    QApplication::processEvents();
+}
+
+QWidget* widgetAt(QWidget* window, QPoint windowPoint) {
+    QWidget* hit = window->childAt(windowPoint);
+    return hit != nullptr ? hit : window;
+}
+
+} // namespace testing_support

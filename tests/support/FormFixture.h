@@ -1,0 +1,66 @@
+#pragma once
+// Shared test helpers: a main window in a temporary working directory, a cue recorder, and
+// real clicks that go through the window's hit-testing.
+
+#include "app/TeskraEarthunit.h"
+#include "core/SoundCues.h"
+
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// Records every cue call as "Play 9", "Replay 7", "Stop 4".
+class RecordingCues : public core::CuePlayer {
+public:
+    std::vector<std::string> calls;
+    void Play(int cue) override { calls.push_back("Play " + std::to_string(cue)); }
+    void Replay(int cue) override { calls.push_back("Replay " + std::to_string(cue)); }
+    void Stop(int cue) override { calls.push_back("Stop " + std::to_string(cue)); }
+    void clear() { calls.clear(); }
+};
+
+// Changes the working directory to a fresh temporary folder for the life of the object.
+class TempWorkingDir {
+public:
+    TempWorkingDir();
+    ~TempWorkingDir();
+    QString path() const { return dir_.path(); }
+    QString file(const QString& name) const { return dir_.filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
+};
+
+// A main window built and created (FormCreate) in a temporary working directory, shown at
+// 1024 x 768 and placed, with its cues recorded instead of played.
+class FormTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Builds the window; called by SetUp. Tests that need files in the working directory
+    // first can override SetUp, write them, then call this.
+    void buildForm(int width = 1024, int height = 768);
+
+    std::unique_ptr<TempWorkingDir> workDir;
+    std::unique_ptr<TForm1> form;
+    RecordingCues cues;
+};
+
+// A left click at a point of a widget (its centre by default), delivered to the window so it
+// goes through the real hit-testing and reaches whatever lies on top there.
+void clickOn(QWidget* widget, QPoint at = QPoint(-1, -1));
+
+// The widget that a click at that point of the window would reach (topmost, visible).
+QWidget* widgetAt(QWidget* window, QPoint windowPoint);
+
+} // namespace testing_support
