@@ -193,6 +193,10 @@ public:
     // Runs the handler as a tick of the timer would (tests drive timers this way).
     void fire();
 
+    // Milliseconds left of the running interval (-1 while disabled) and the timer's precision.
+    int remainingTime() const { return timer_.remainingTime(); }
+    Qt::TimerType timerType() const { return timer_.timerType(); }
+
 private:
     QTimer timer_;
     bool enabled_ = false;

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game needs (only those missing), then configures and builds
+# it in Release into build/. Sourced by run.sh and test.sh.
+set -euo pipefail
+
+TESKRA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+TESKRA_BUILD="$TESKRA_ROOT/build"
+
+teskra_packages=(
+    g++ make cmake pkg-config
+    qt6-base-dev qt6-qpa-plugins
+    libopenal-dev libgtest-dev
+    xvfb xauth xdotool x11-utils openbox imagemagick sox bc
+)
+
+teskra_install_packages() {
+    local missing=()
+    local pkg
+    for pkg in "${teskra_packages[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$pkg")
+        fi
+    done
+    if [ ${#missing[@]} -eq 0 ]; then
+        return 0
+    fi
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo=(sudo)
+    fi
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+teskra_build() {
+    cmake -S "$TESKRA_ROOT" -B "$TESKRA_BUILD" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$TESKRA_BUILD" -j"$(nproc)"
+}
+
+# The game's working directory: it holds snd.sdl and keeps teskra.qwe between runs.
+teskra_prepare_run_dir() {
+    local dir="$TESKRA_ROOT/run"
+    mkdir -p "$dir"
+    if [ -f "$TESKRA_ROOT/assets/snd.sdl" ]; then
+        cp -f "$TESKRA_ROOT/assets/snd.sdl" "$dir/snd.sdl"
+    fi
+    echo "$dir"
+}

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Runs the game under Xvfb with a window manager and saves PNG screenshots at given times,
+# optionally clicking at given times and places first.
+#
+#   tools/screenshot.sh [--size WxH] [--out DIR] [--workdir DIR] [--end SECONDS]
+#                       [--shot SECONDS]... [--click SECONDS:X,Y]...
+#                       [--type SECONDS:TEXT]... [--press SECONDS:KEYNAME]...
+#
+# Times count from the game's start. Screenshots are DIR/shot-<seconds>.png. The game runs in
+# a fresh working directory holding a copy of assets/snd.sdl unless --workdir names one.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+size="1024x768"
+out="shots"
+workdir=""
+end=""
+events=()
+
+usage() { sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; }
+
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --size) size="$2"; shift 2 ;;
+    --out) out="$2"; shift 2 ;;
+    --workdir) workdir="$2"; shift 2 ;;
+    --end) end="$2"; shift 2 ;;
+    --shot) events+=("$2 shot"); shift 2 ;;
+    --click) events+=("${2%%:*} click ${2#*:}"); shift 2 ;;
+    --type) events+=("${2%%:*} type ${2#*:}"); shift 2 ;;
+    --press) events+=("${2%%:*} press ${2#*:}"); shift 2 ;;
+    -h|--help) usage; exit 0 ;;
+    *) echo "unknown option: $1" >&2; usage >&2; exit 2 ;;
+    esac
+done
+
+game="$root/build/TeskraEarth"
+[ -x "$game" ] || { echo "build the game first (bash test.sh or bash run.sh)" >&2; exit 1; }
+for tool in Xvfb openbox xdotool import; do
+    command -v "$tool" >/dev/null || { echo "missing $tool: bash run.sh installs it" >&2; exit 1; }
+done
+
+mkdir -p "$out"
+out="$(cd "$out" && pwd)"
+if [ -z "$workdir" ]; then
+    workdir="$(mktemp -d)"
+    [ -f "$root/assets/snd.sdl" ] && cp "$root/assets/snd.sdl" "$workdir/"
+fi
+
+display=":$(( (RANDOM % 400) + 100 ))"
+Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+cleanup() { kill "${game_pid:-}" "${wm_pid:-}" "$xvfb_pid" 2>/dev/null || true; }
+trap cleanup EXIT
+export DISPLAY="$display"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+wm_pid=$!
+sleep 0.5
+
+# Sound goes to a file so the run is silent.
+export ALSOFT_DRIVERS=null
+(cd "$workdir" && exec "$game") &
+game_pid=$!
+start=$(date +%s.%N)
+
+mapfile -t sorted < <(printf '%s\n' "${events[@]}" | sort -g -k1,1)
+last=0
+for event in "${sorted[@]}"; do
+    read -r at kind arg <<<"$event"
+    now=$(date +%s.%N)
+    wait_for=$(echo "$start + $at - $now" | bc -l)
+    if [ "$(echo "$wait_for > 0" | bc -l)" = 1 ]; then sleep "$wait_for"; fi
+    case "$kind" in
+    shot) import -window root "$out/shot-$at.png" && echo "$out/shot-$at.png" ;;
+    click) xdotool mousemove "${arg%%,*}" "${arg#*,}" click 1 ;;
+    type) xdotool type --delay 50 "$arg" ;;
+    press) xdotool key "$arg" ;;
+    esac
+    last="$at"
+done
+if [ -n "$end" ]; then
+    now=$(date +%s.%N)
+    wait_for=$(echo "$start + $end - $now" | bc -l)
+    if [ "$(echo "$wait_for > 0" | bc -l)" = 1 ]; then sleep "$wait_for"; fi
+fi
+: "$last"
