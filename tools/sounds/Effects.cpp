@@ -75,7 +75,7 @@ Stereo renderSetFound() {
     renderNote(s, EffectRate, celesta(), {0.195, 0.4, 79.0, 0.35, 0.0, 1.0});
     s.resize(frames(0.9));
     addReverb(s, EffectRate, 0.25, 0.5, 0.4);
-    return finish(std::move(s), frames(0.9), 0.001, 0.2, -13.0, 1.8);
+    return finish(std::move(s), frames(0.9), 0.001, 0.2, -13.0, 1.2);
 }
 
 Stereo renderCardTurned() {
@@ -83,13 +83,16 @@ Stereo renderCardTurned() {
     Stereo s(frames(0.16));
     Noise noise(0xca4d0001ULL);
     StateVariableFilter filter;
+    StateVariableFilter soften;
+    soften.set(4500.0, 0.7, EffectRate); // takes the hiss off the top
     const std::size_t n = s.frames();
     for (std::size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / EffectRate;
         filter.set(3200.0 * expo(-t / 0.05) + 700.0, 1.2, EffectRate);
         filter.process(noise.next());
+        soften.process(filter.band());
         const double env = (1.0 - expo(-t / 0.004)) * expo(-t / 0.04);
-        const double x = filter.band() * env;
+        const double x = soften.low() * env;
         s.left[i] += x * 0.9;
         s.right[i] += x * 0.7;
     }
@@ -97,7 +100,7 @@ Stereo renderCardTurned() {
     addPartial(pat, 0.045, 190.0, 0.025, 0.8, 0.1);
     addPartial(pat, 0.045, 410.0, 0.014, 0.4, 0.1);
     s.mix(pat, 1.0);
-    return finish(std::move(s), n, 0.002, 0.04, -16.0, 2.2);
+    return finish(std::move(s), n, 0.002, 0.04, -16.0, 1.3);
 }
 
 Stereo renderNoSet() {
@@ -107,7 +110,7 @@ Stereo renderNoSet() {
     renderNote(s, EffectRate, vibraphone(), {0.0, 0.16, 67.0, 0.8, -0.1, 1.0});  // G4
     renderNote(s, EffectRate, vibraphone(), {0.17, 0.25, 64.0, 0.9, 0.1, 1.0});  // E4
     renderNote(s, EffectRate, vibraphone(), {0.17, 0.25, 52.0, 0.35, 0.0, 1.0}); // E3 below
-    return finish(std::move(s), frames(0.55), 0.003, 0.15, -15.0, 1.5);
+    return finish(std::move(s), frames(0.55), 0.003, 0.15, -15.0);
 }
 
 Stereo renderTransition() {
@@ -127,12 +130,12 @@ Stereo renderTransition() {
         const double in = noise.next();
         first.process(in);
         second.process(in);
-        const double x = (first.band() + 0.4 * second.band()) * bell * bell;
+        const double x = (first.band() + 0.3 * second.low()) * bell * bell;
         const PanGains g = panGains(-0.8 + 1.6 * u);
         s.left[i] = x * g.left;
         s.right[i] = x * g.right;
     }
-    return finish(std::move(s), n, 0.005, 0.05, -14.0, 1.8);
+    return finish(std::move(s), n, 0.005, 0.05, -14.0, 1.2);
 }
 
 Stereo renderClick() {
@@ -148,7 +151,7 @@ Stereo renderClick() {
         s.left[i] += x;
         s.right[i] += x;
     }
-    return finish(std::move(s), n, 0.0002, 0.01, -15.0, 2.5);
+    return finish(std::move(s), n, 0.0002, 0.01, -15.0, 2.0);
 }
 
 Stereo renderSpare(int which) {

@@ -18,7 +18,7 @@ struct VoiceShape {
     std::vector<Mode> modes;
     double attack = 0.003;     // seconds of raised-cosine rise
     double release = 0.0;      // decay time constant after the note ends; 0 lets it ring
-    double ring = 2.0;         // longest time a note sounds after its start, in seconds
+    double ring = 8.0;         // longest time a note sounds after its start, in seconds
     double pitchDecay = 0.5;   // lower notes ring longer: tau * (middle C / f)^pitchDecay
     double tremoloHz = 0.0;    // amplitude tremolo (vibraphone motor)
     double tremoloDepth = 0.0; // 0..1
