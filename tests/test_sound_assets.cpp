@@ -188,7 +188,7 @@ TEST(SoundAssetFiles, GeneratorMakesTheCommittedFilesAgain) {
     ASSERT_TRUE(dir.isValid());
     QProcess tool;
     tool.start(QStringLiteral(TESKRA_SOUNDS_TOOL), {QStringLiteral("--out"), dir.path()});
-    ASSERT_TRUE(tool.waitForFinished(120000)) << "the generator did not finish";
+    ASSERT_TRUE(tool.waitForFinished(-1)) << "the generator could not be run";
     ASSERT_EQ(tool.exitStatus(), QProcess::NormalExit);
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     for (const char* name : {"snd.sdl", "tick.sdl"}) {

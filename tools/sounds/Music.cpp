@@ -291,7 +291,7 @@ Stereo renderGameMusic(double sampleRate) {
     // the last A'.
     band.melody(marimba(), parseMelody(aMelody, a1, bar), 0.9, -0.1);
     band.melody(marimba(), parseMelody(a2Melody, a2, bar), 0.9, -0.1);
-    band.melody(vibraphone(), parseMelody(bMelody, b, bar), 0.75, -0.15);
+    band.melody(vibraphone(), parseMelody(bMelody, b, bar), 0.65, -0.15);
     band.melody(marimba(), parseMelody(a2Melody, a3, bar), 0.9, -0.1);
     band.melody(celesta(), parseMelody(a2Melody, a3, bar), 0.22, 0.35, 12);
     band.melody(vibraphone(), parseMelody(codaMelody, coda, bar), 0.75, -0.1);
