@@ -149,6 +149,9 @@ public:
     void RaGrLevelClick();
     void RaGrMusicClick();
     void TimerOmTimer();
+    // True while stopping the game music on slideshow ticks keeps failing: the failure has
+    // been reported once and is reported again only after a stop has succeeded.
+    bool slideMusicStopFailing = false;
 
     // ---- High scores (scores/) --------------------------------------------------------------
     void LoadHighScores();

@@ -1,13 +1,207 @@
-// The picture menu and the slideshow.
+// The picture menu on the menu strip and the photograph slideshow of the menu screen.
 #include "app/TeskraEarthunit.h"
 
-void TForm1::NewClick() {}
-void TForm1::ImageOnePlayerTomClick() {}
-void TForm1::ImageplayercomputertomClick() {}
-void TForm1::ImageplayerplayertomClick() {}
-void TForm1::RaGrGameClick() {}
-void TForm1::ImagecTomClick(int) {}
-void TForm1::RaGrCardsClick() {}
-void TForm1::RaGrLevelClick() {}
-void TForm1::RaGrMusicClick() {}
-void TForm1::TimerOmTimer() {}
+#include "core/Captions.h"
+#include "core/Slideshow.h"
+
+#include <QFile>
+
+#include <exception>
+#include <initializer_list>
+
+namespace {
+
+// The photographs' credits, read once from the compiled-in credits file.
+const core::Credits& photoCredits() {
+    static const core::Credits credits = [] {
+        QFile file(QStringLiteral(":/pictures/credits.txt"));
+        if (!file.open(QIODevice::ReadOnly)) {
+            return core::Credits{};
+        }
+        const QByteArray text = file.readAll();
+        return core::parseCredits(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    }();
+    return credits;
+}
+
+QString captionOf(int k) {
+    return QString::fromStdString(core::photoCaption(k, photoCredits()[static_cast<std::size_t>(k)]));
+}
+
+// A component's own visible flag, whatever its parents show.
+bool shown(const QWidget* widget) {
+    return !widget->isHidden();
+}
+
+} // namespace
+
+void TForm1::NewClick() {
+    cues().Play(core::CueClick);
+    Imagemenu->hide();
+    Paneltext->hide();
+    PanelVal->show();
+    cues().Replay(core::CueTransition);
+    cues().Stop(core::CueGameMusic);
+    TimerOm->setEnabled(true);
+    cues().Replay(core::CueMenuMusic);
+    OK->setEnabled(true);
+    New->setEnabled(false);
+    Quit->setEnabled(true);
+    RaGrCards->setEnabled(true);
+    RaGrMusic->setEnabled(true);
+    RaGrGame->setEnabled(true);
+    RaGrLevel->setEnabled(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{SpelPanel, NewPanel, imageanim, Imagestart, Imagehigh,
+                                                      Imagequit, Imageok}) {
+        w->show();
+    }
+}
+
+void TForm1::ImageOnePlayerTomClick() {
+    GameState.GameChoice = 1;
+    RaGrGameClick();
+}
+
+void TForm1::ImageplayercomputertomClick() {
+    GameState.GameChoice = 2;
+    RaGrGameClick();
+}
+
+void TForm1::ImageplayerplayertomClick() {
+    GameState.GameChoice = 3;
+    RaGrGameClick();
+}
+
+void TForm1::RaGrGameClick() {
+    cues().Play(core::CueClick);
+
+    // Lit pictures and click areas of the three game types, in the holder's item order.
+    const std::array<ui::Picture*, 3> lit = {ImageOnePlayer, Imageplayercomputer, Imageplayerplayer};
+    const std::array<ui::Picture*, 3> area = {ImageOnePlayerTom, Imageplayercomputertom,
+                                              Imageplayerplayertom};
+    const int choice = GameState.GameChoice;
+    if (choice >= 1 && choice <= 3) {
+        const int item = choice - 1;
+        RaGrGame->setItemIndex(item);
+        for (int i = 0; i < 3; ++i) {
+            lit[static_cast<std::size_t>(i)]->setVisible(i == item);
+            area[static_cast<std::size_t>(i)]->setVisible(i != item);
+        }
+    }
+
+    // Every change of game type resets the digit row to its first entry.
+    if (RaGrGame->itemIndex() == 1) {
+        ImageLevelmeny->show();
+        GameState.CardsChoice = 1;
+        RaGrLevelClick();
+    } else {
+        ImageLevelmeny->hide();
+        GameState.CardsChoice = 2;
+        RaGrCardsClick();
+    }
+}
+
+void TForm1::ImagecTomClick(int digit) {
+    GameState.CardsChoice = digit;
+    const bool levelMode = shown(ImageLevelmeny);
+    if (levelMode && digit >= 1 && digit <= 5) {
+        RaGrLevelClick();
+    } else if (digit >= 2 && digit <= 7) {
+        RaGrCardsClick();
+    }
+}
+
+void TForm1::RaGrCardsClick() {
+    cues().Play(core::CueClick);
+    Imagec[1]->hide();
+    Imagectom[1]->hide();
+    const int d = GameState.CardsChoice;
+    if (d < 2 || d > 7) {
+        return;
+    }
+    RaGrCards->setItemIndex(d - 2);
+    for (int e = 2; e <= 7; ++e) {
+        Imagec[static_cast<std::size_t>(e)]->setVisible(e == d);
+        Imagectom[static_cast<std::size_t>(e)]->setVisible(e != d);
+    }
+}
+
+void TForm1::RaGrLevelClick() {
+    cues().Play(core::CueClick);
+    for (int e : {6, 7}) {
+        Imagec[static_cast<std::size_t>(e)]->hide();
+        Imagectom[static_cast<std::size_t>(e)]->hide();
+    }
+    // The computer plays with sets of two cards only.
+    GameState.SetSize = 2;
+    RaGrCards->setItemIndex(0);
+    const int d = GameState.CardsChoice;
+    if (d < 1 || d > 5) {
+        return;
+    }
+    RaGrLevel->setItemIndex(d - 1);
+    for (int e = 1; e <= 5; ++e) {
+        Imagec[static_cast<std::size_t>(e)]->setVisible(e == d);
+        Imagectom[static_cast<std::size_t>(e)]->setVisible(e != d);
+    }
+}
+
+void TForm1::RaGrMusicClick() {
+    // Only the current state matters, not which of the four music pictures was clicked.
+    if (shown(ImageOffMusicTom)) {
+        RaGrMusic->setItemIndex(1);
+        ImageOffMusicTom->hide();
+        ImageOffMusic->show();
+        ImageOnMusictom->show();
+        ImageOnMusic->hide();
+    } else if (shown(ImageOnMusictom)) {
+        RaGrMusic->setItemIndex(0);
+        ImageOffMusicTom->show();
+        ImageOffMusic->hide();
+        ImageOnMusictom->hide();
+        ImageOnMusic->show();
+    }
+    cues().Play(core::CueClick);
+    if (RaGrMusic->itemIndex() == 0 && New->enabled()) {
+        cues().Replay(core::CueGameMusic);
+    } else {
+        cues().Stop(core::CueGameMusic);
+    }
+}
+
+void TForm1::TimerOmTimer() {
+    // Keep the game music silent while the menu is open. A failing stop (no sound library,
+    // a broken device) would fail again on every tick, twenty times a second: it is reported
+    // on the first tick of a run of failures only, and the slideshow goes on regardless.
+    std::exception_ptr failure;
+    try {
+        cues().Stop(core::CueGameMusic);
+        slideMusicStopFailing = false;
+    } catch (const std::exception&) {
+        if (!slideMusicStopFailing) {
+            slideMusicStopFailing = true;
+            failure = std::current_exception();
+        }
+    }
+
+    if (shown(NewPanel)) {
+        const core::SlideStep step = core::advanceSlide(GameState.SlideTick, Random);
+        if (step.showPhoto) {
+            ImageMove1->show();
+            Imagenoise->hide();
+            Imagenoisewide->hide();
+            ImageMove1->assignFrom(*Rb[static_cast<std::size_t>(step.photo)]);
+            Panelfakta->setCaption(captionOf(step.photo));
+        }
+        if (step.showStatic) {
+            Imagenoise->show();
+            Imagenoisewide->show();
+            ImageMove1->hide();
+        }
+    }
+
+    // The error box comes last, so the slideshow is in a finished state while it is open.
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}

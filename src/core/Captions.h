@@ -1,0 +1,27 @@
+#pragma once
+// The slideshow's caption table: the place of each of the fifty photographs, joined with the
+// photograph's credit as "place, photo: credit".
+
+#include "core/GameState.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// Credits by photograph number 1..50 (index 0 unused).
+using Credits = std::array<std::string, PictureCount + 1>;
+
+// The place shown for photograph k (1..50); empty for any other k.
+std::string_view photoPlace(int k);
+
+// The whole caption of photograph k: its place, ", photo: " and its credit.
+std::string photoCaption(int k, std::string_view credit);
+
+// Reads the credits text (UTF-8, one credit per line, line k for photograph k). A leading
+// byte-order mark and line-end carriage returns are dropped; lines past the fiftieth are
+// ignored and missing lines leave an empty credit.
+Credits parseCredits(std::string_view text);
+
+} // namespace core
