@@ -91,15 +91,15 @@ TEST(Startup, DISABLED_Child) {
     ASSERT_TRUE(qEnvironmentVariableIsSet("TESKRA_TEST_CHILD"));
     BoxCloser closer;
     auto form2 = StartProgram();
-    QTimer::singleShot(7000, [] {
+    bool timedOut = false;
+    QTimer::singleShot(7000, [&timedOut] {
+        timedOut = true;
         std::printf("STILL RUNNING\n");
         std::fflush(stdout);
         QCoreApplication::quit();
     });
-    QElapsedTimer clock;
-    clock.start();
     QApplication::exec();
-    if (clock.elapsed() < 6900) {
+    if (!timedOut) {
         std::printf("PROGRAM ENDED width=%d\n", form2->Form1() != nullptr ? form2->Form1()->width() : -1);
     }
 }
