@@ -257,7 +257,7 @@ TEST_F(EngineTest, ARevealShowsTheFaceLowersRaisesAndDisablesTheCard) {
     EXPECT_FALSE(form->SpelPanel->isEnabled());
 
     // While the turn waits the board takes no click.
-    const int other = matchSpots() == pair ? spotsOf(faceInPlay(faceInPlay()))[0] : matchSpots()[0];
+    const int other = spotsOf(faceInPlay(faceInPlay()))[0]; // a card of another face
     ASSERT_NO_FATAL_FAILURE(clickSpot(other));
     EXPECT_EQ(state().TurnSpots[3], 0);
     EXPECT_TRUE(faceDown(other));
@@ -293,7 +293,7 @@ TEST_F(EngineTest, ResolutionCues) {
 TEST_F(EngineTest, OnePlayerGamesPlayedToTheEndForEverySetSize) {
     for (int cards = 0; cards <= 5; ++cards) {
         const int setSize = cards + 2;
-        const int misses = cards % 2; // with and without a wrong move
+        const int misses = cards % 2 == 0 ? 1 : 0; // set sizes 2, 4, 6 with a wrong move
         SCOPED_TRACE("set size " + std::to_string(setSize));
         start(0, cards);
         for (int m = 0; m < misses; ++m) {
@@ -326,6 +326,11 @@ TEST_F(EngineTest, OnePlayerGamesPlayedToTheEndForEverySetSize) {
         }
         EXPECT_EQ(state().SetsFound, core::boardSize(setSize).FaceCount);
         EXPECT_EQ(form->SpelPanel->caption(), QStringLiteral("You Had %1 Errors").arg(misses));
+        // Points still go by the hidden caption: to ScTwo once a miss has blanked it.
+        EXPECT_EQ(form->ScOne->caption().toInt() + form->ScTwo->caption().toInt(), state().SetsFound);
+        if (misses > 0) {
+            EXPECT_EQ(form->ScTwo->caption().toInt(), state().SetsFound);
+        }
         EXPECT_EQ(player(), "");
         EXPECT_TRUE(form->Bakgrund2->isHidden());
         EXPECT_TRUE(form->SpelPanel->isEnabled());
