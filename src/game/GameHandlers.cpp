@@ -1,10 +1,244 @@
-// Start and the deal, revealing cards, resolving turns and the computer opponent.
+// Start and the deal, revealing cards, resolving turns and the computer opponent. The rules
+// live in core; these handlers run their steps in order and set the components.
 #include "app/TeskraEarthunit.h"
 
-void TForm1::OKClick() {}
-void TForm1::TurnAllFaceDown() {}
-void TForm1::DealCards() {}
-void TForm1::ImageClick(int) {}
-void TForm1::RevealSpot(int) {}
-void TForm1::Timer1Timer() {}
-void TForm1::TimerCompTimer() {}
+#include "core/Computer.h"
+#include "core/Deal.h"
+#include "core/Turn.h"
+
+namespace {
+
+QString text(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+bool holderIs(const ui::Label* player, const std::string& name) {
+    return player->caption() == text(name);
+}
+
+void addOne(ui::Label* counter) {
+    counter->setCaption(QString::number(counter->caption().toInt() + 1));
+}
+
+} // namespace
+
+void TForm1::OKClick() {
+    Imagemenu->show();
+    PanelVal->hide();
+    Paneltext->show();
+    Bakgrund2->show();
+
+    core::clearComputerTurn(GameState);
+
+    TimerOm->setEnabled(false);
+
+    cues().Play(core::CueClick);
+    if (RaGrMusic->itemIndex() == 0) {
+        cues().Replay(core::CueGameMusic);
+    } else {
+        cues().Stop(core::CueGameMusic);
+    }
+    cues().Stop(core::CueMenuMusic);
+    cues().Replay(core::CueTransition);
+
+    OK->setEnabled(false);
+    New->setEnabled(true);
+    RaGrCards->setEnabled(false);
+    RaGrGame->setEnabled(false);
+    RaGrLevel->setEnabled(false);
+
+    SpelPanel->setCaption(QString());
+
+    GameState.SetsFound = 0;
+    Errors->setCaption(QStringLiteral("0"));
+    ScOne->setCaption(QStringLiteral("0"));
+    ScTwo->setCaption(QStringLiteral("0"));
+    Player->show();
+
+    for (int n = 1; n <= core::SpotCount; ++n) {
+        GameState.SeenFace[n] = 0;
+    }
+
+    GameState.GameType = core::gameTypeForChoice(RaGrGame->itemIndex());
+
+    switch (GameState.GameType) {
+    case 1:
+        PanelError->show();
+        PanelPlayer->hide();
+        Player->hide();
+        break;
+    case 2:
+        PanelError->hide();
+        PanelPlayer->show();
+        Player->setCaption(text(core::PlayerOne));
+        Label4->setCaption(text(core::PlayerTwo));
+        break;
+    default:
+        RaGrCards->setItemIndex(0);
+        PanelError->hide();
+        PanelPlayer->show();
+        Player->setCaption(text(core::PlayerOne));
+        Label4->setCaption(text(core::ComputerPlayer));
+        break;
+    }
+    Paneltext->setCaption(text(core::titleStart(GameState.GameType, RaGrLevel->itemIndex())));
+
+    GameState.SetSize = core::setSizeForChoice(RaGrCards->itemIndex());
+    Paneltext->setCaption(Paneltext->caption() + text(core::titleEnd(GameState.SetSize)));
+
+    for (int n = 1; n <= core::SpotCount; ++n) {
+        Panel[n]->setColor(Qt::black);
+        Panel[n]->resize(135, 120);
+        Panel[n]->show();
+    }
+    const int spotRange = core::boardSize(GameState.SetSize).SpotRange;
+    for (int n = spotRange + 1; n <= core::SpotCount; ++n) {
+        Panel[n]->hide();
+    }
+
+    NewPanel->hide();
+    TurnAllFaceDown();
+    DealCards();
+}
+
+void TForm1::TurnAllFaceDown() {
+    for (int n = 1; n <= core::SpotCount; ++n) {
+        Panel[n]->setBevelInner(ui::Bevel::None);
+    }
+    for (int n = 1; n <= core::SpotCount; ++n) {
+        Image[n]->assignFrom(*Back);
+    }
+}
+
+void TForm1::DealCards() {
+    // Each face's picture is the holder Rb<PictureNo>, looked up where the face is shown.
+    core::dealCards(GameState, Random);
+}
+
+void TForm1::ImageClick(int spot) {
+    if (spot < 1 || spot > core::SpotCount) {
+        return;
+    }
+    Image[spot]->setEnabled(false);
+    RevealSpot(spot);
+    Panel[spot]->setBevelInner(ui::Bevel::Lowered);
+    Panel[spot]->raise();
+}
+
+void TForm1::RevealSpot(int spot) {
+    const bool computerTurn = holderIs(Player, core::ComputerPlayer);
+    if (computerTurn) {
+        SpelPanel->setEnabled(false);
+    }
+    cues().Replay(core::CueCardTurned);
+    core::recordTurnSpot(GameState, spot);
+
+    const int face = GameState.CardFace[spot];
+    if (face >= 1 && face <= core::MaxFaces) {
+        const int pictureNo = GameState.FaceSlots[face].PictureNo;
+        if (pictureNo >= 1 && pictureNo <= core::PictureCount) {
+            Image[spot]->assignFrom(*Rb[pictureNo]);
+        }
+    }
+    GameState.SeenFace[spot] = GameState.CardFace[spot];
+
+    if (!core::turnComplete(GameState)) {
+        Timer1->setEnabled(false);
+    } else if (!computerTurn) {
+        Timer1->setEnabled(true);
+        SpelPanel->setEnabled(false);
+    }
+    // A complete computer turn waits for the computer's next step to start Timer1.
+}
+
+void TForm1::Timer1Timer() {
+    auto addPoint = [this](core::Point point) {
+        switch (point) {
+        case core::Point::ScOne:
+            addOne(ScOne);
+            break;
+        case core::Point::ScTwo:
+            addOne(ScTwo);
+            break;
+        case core::Point::Errors:
+            addOne(Errors);
+            break;
+        case core::Point::None:
+            break;
+        }
+    };
+    if (holderIs(Player, core::ComputerPlayer)) {
+        SpelPanel->setEnabled(false);
+    }
+    core::clearComputerTurn(GameState);
+    if (RaGrMusic->itemIndex() == 0 && New->enabled()) {
+        cues().Play(core::CueGameMusic);
+    }
+
+    const bool match = core::isMatch(GameState);
+    if (match) {
+        ++GameState.SetsFound;
+        cues().Replay(core::CueSetFound);
+        const core::TurnOutcome outcome =
+            core::turnOutcome(GameState.GameType, Player->caption().toStdString(), true, GameState.SetsFound);
+        addPoint(outcome.point);
+        for (const int spot : core::removeFoundSet(GameState)) {
+            Panel[spot]->hide();
+        }
+        if (outcome.startComputer) {
+            TimerComp->setEnabled(true);
+        }
+    } else {
+        cues().Replay(core::CueNoSet);
+        const core::TurnOutcome outcome = core::turnOutcome(
+            GameState.GameType, Player->caption().toStdString(), false, GameState.SetsFound);
+        Player->setCaption(text(outcome.nextHolder));
+        addPoint(outcome.point);
+        if (outcome.startComputer) {
+            TimerComp->setEnabled(true);
+        }
+        if (outcome.lockBoard) {
+            SpelPanel->setEnabled(false);
+        }
+        TurnAllFaceDown();
+    }
+
+    Timer1->setEnabled(false);
+
+    if (core::gameOver(GameState)) {
+        cues().Replay(core::CueTransition);
+        Player->setCaption(QString());
+        Bakgrund2->hide();
+        SpelPanel->setCaption(text(core::resultText(GameState.GameType, Errors->caption().toStdString(),
+                                                    ScOne->caption().toInt(), ScTwo->caption().toInt())));
+        if (GameState.GameType == 1) {
+            CheckHighScore();
+        }
+    }
+
+    if (!holderIs(Player, core::ComputerPlayer)) {
+        SpelPanel->setEnabled(true);
+    }
+    core::clearTurn(GameState);
+    for (int n = 1; n <= core::SpotCount; ++n) {
+        Image[n]->setEnabled(true);
+    }
+}
+
+void TForm1::TimerCompTimer() {
+    setCursor(Qt::ForbiddenCursor);
+    if (GameState.CompFlips == GameState.SetSize) {
+        unsetCursor();
+        SpelPanel->setEnabled(false);
+        Timer1->setEnabled(true);
+        TimerComp->setEnabled(false);
+        return;
+    }
+    if (GameState.SetSize != 2) {
+        return;
+    }
+    const int spot = core::nextComputerCard(GameState, RaGrLevel->itemIndex(), Random);
+    if (spot >= 1 && spot <= core::SpotCount && !Panel[spot]->isHidden()) {
+        ImageClick(spot);
+    }
+}
