@@ -306,7 +306,7 @@ void TForm1::connectHandlers() {
     for (int n = 1; n <= core::SpotCount; ++n) {
         Image[static_cast<std::size_t>(n)]->setOnClick([this, n] { ImageClick(n); });
     }
-    Imagemenu->setOnClick([this] { NewClick(); });
+    Imagemenu->setOnClick([this] { MenuPictureClick(); });
     New->setOnClick([this] { NewClick(); });
 
     Imagestart->setOnClick([this] { OKClick(); });

@@ -160,6 +160,15 @@ public:
     void ButtonHighClick();
     void ButtonokClick();
     void Timer3Timer();
+    // The board's MENU picture: opens the menu, except while a name entry is open (the entry
+    // would otherwise be filed later with the values of another game).
+    void MenuPictureClick();
+    // Whether the name entry is open: the name box is enabled from the qualifying check until
+    // the entry has been saved.
+    bool nameEntryOpen() const;
+    // The rank where the open entry's result came to rest once Enter has filed it; 0 while it
+    // is not filed. A save that failed keeps it, so a retry files nothing twice.
+    int HighScoreEntryRank = 0;
 
     // ---- Sound (sound/) ---------------------------------------------------------------------
     // The two sound steps that open every activation: read "snd.sdl", then rebuild the sounds.

@@ -1,9 +1,171 @@
 // The high-score list, its name entry and its file.
+//
+// The keys live in GameState.HighScores, the display texts in HighList's nine items; every
+// change of the list goes through core::HighScoreList so that the two always move together.
 #include "app/TeskraEarthunit.h"
 
-void TForm1::LoadHighScores() {}
-void TForm1::CheckHighScore() {}
-void TForm1::HightextKeyDown(int, Qt::KeyboardModifiers) {}
-void TForm1::ButtonHighClick() {}
-void TForm1::ButtonokClick() {}
-void TForm1::Timer3Timer() {}
+#include "core/Error.h"
+#include "core/HighScores.h"
+
+#include <QColor>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+const QColor white(0xFF, 0xFF, 0xFF);
+const QColor black(0x00, 0x00, 0x00);
+const QColor grey(0x80, 0x80, 0x80);
+
+bool isWhite(const QColor& color) {
+    return (color.rgb() & 0xFFFFFFu) == 0xFFFFFFu;
+}
+
+QString fromFileText(const std::string& bytes) {
+    const std::u32string text = core::decodeWindows1252(bytes);
+    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Texts shown in the list and typed into the name box are made only of characters the file
+// can hold; anything else (which cannot get there) would be written as '?'.
+std::string toFileText(const QString& text) {
+    std::string bytes;
+    for (const char32_t c : text.toUcs4()) {
+        bytes += static_cast<char>(core::toWindows1252(c).value_or('?'));
+    }
+    return bytes;
+}
+
+// The file's working-directory location: plain names, relative to the current directory.
+const std::filesystem::path workingDirectory;
+
+core::HighScoreList currentList(const TForm1& form) {
+    core::HighScoreList list;
+    for (int k = 1; k <= core::RankCount; ++k) {
+        const auto rank = static_cast<std::size_t>(k);
+        list.keys[rank] = form.GameState.HighScores[rank];
+        list.texts[rank] = toFileText(form.HighList->item(k - 1));
+    }
+    return list;
+}
+
+void showList(TForm1& form, const core::HighScoreList& list) {
+    QStringList texts;
+    for (int k = 1; k <= core::RankCount; ++k) {
+        const auto rank = static_cast<std::size_t>(k);
+        form.GameState.HighScores[rank] = list.keys[rank];
+        texts << fromFileText(list.texts[rank]);
+    }
+    form.HighList->setItems(texts);
+}
+
+} // namespace
+
+void TForm1::LoadHighScores() {
+    core::HighScoreList list = core::defaultHighScores();
+    try {
+        if (const auto data = core::readHighScoreFile(core::HighScoreFileName)) {
+            list = core::parseHighScoreFile(*data);
+        }
+    } catch (const core::Error& error) {
+        // A damaged file: say so, then start from the default list whole, so keys and texts
+        // agree and the rest of the window's creation still runs.
+        ui::showError(QString::fromUtf8(error.what()));
+        list = core::defaultHighScores();
+    }
+    showList(*this, list);
+}
+
+void TForm1::CheckHighScore() {
+    HighPanel->show();
+    const int errors = core::toInteger(toFileText(Errors->caption()));
+    if (!core::qualifies(GameState.HighScores[core::RankCount], GameState.SetSize, errors)) {
+        return;
+    }
+    if (Hightext->validator() == nullptr) {
+        Hightext->setAcceptChar([](QChar c) { return core::nameCharAllowed(c.unicode()); });
+    }
+    HighScoreEntryRank = 0;
+    PanelOK->hide();
+    Hightext->setEnabled(true);
+    Hightext->setFocus();
+    New->setEnabled(false);
+    ButtonHigh->setEnabled(false);
+    Quit->setEnabled(false);
+}
+
+void TForm1::HightextKeyDown(int key, Qt::KeyboardModifiers /*modifiers*/) {
+    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !nameEntryOpen()) {
+        return;
+    }
+    core::HighScoreList list = currentList(*this);
+    const std::string name = toFileText(Hightext->text());
+    if (HighScoreEntryRank == 0) {
+        const std::string errorsText = toFileText(Errors->caption());
+        const int errors = core::toInteger(errorsText);
+        const std::string text = core::displayText(GameState.SetSize, errorsText, errors, name);
+        HighScoreEntryRank = core::fileEntry(list, core::ScoreKey{GameState.SetSize, errors}, text);
+    } else {
+        // A retry after a failed save: the result is already in the list; only the name may
+        // have been corrected in the box meanwhile.
+        const auto rank = static_cast<std::size_t>(HighScoreEntryRank);
+        const core::ScoreKey filed = list.keys[rank];
+        list.texts[rank] = core::displayText(filed.Cards, std::to_string(filed.Errors), filed.Errors, name);
+    }
+    showList(*this, list);
+    HighPanel->repaint();
+
+    // Throws on failure: the error is shown and the entry stays open for another Enter.
+    core::saveHighScoreFile(workingDirectory, list);
+
+    HighScoreEntryRank = 0;
+    New->setEnabled(true);
+    Hightext->clear();
+    ButtonHigh->setEnabled(true);
+    Quit->setEnabled(true);
+    Hightext->setEnabled(false);
+    PanelOK->show();
+    Buttonok->setEnabled(true);
+    NewClick();
+}
+
+void TForm1::ButtonHighClick() {
+    HighPanel->show();
+    PanelOK->show();
+    cues().Play(core::CueClick);
+}
+
+void TForm1::ButtonokClick() {
+    HighPanel->hide();
+    cues().Play(core::CueClick);
+}
+
+void TForm1::Timer3Timer() {
+    // The result of a finished game blinks while the board's background is hidden.
+    if (Bakgrund2->isHidden()) {
+        SpelPanel->setFontColor(isWhite(SpelPanel->fontColor()) ? black : white);
+    }
+
+    // The white rank number moves on by one: 1, 2, ..., 9, then 1 again.
+    constexpr std::array<int, core::RankCount> lookOrder = {9, 1, 2, 3, 4, 5, 6, 7, 8};
+    for (const int k : lookOrder) {
+        ui::Label* label = RankLabel[static_cast<std::size_t>(k)];
+        if (isWhite(label->fontColor())) {
+            label->setFontColor(grey);
+            RankLabel[static_cast<std::size_t>(k % core::RankCount + 1)]->setFontColor(white);
+            break;
+        }
+    }
+}
+
+void TForm1::MenuPictureClick() {
+    if (nameEntryOpen()) {
+        return;
+    }
+    NewClick();
+}
+
+bool TForm1::nameEntryOpen() const {
+    return Hightext->isEnabledTo(HighPanel);
+}

@@ -1,0 +1,389 @@
+#include "core/HighScores.h"
+
+#include "core/Error.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace core {
+
+namespace {
+
+// Code points of the bytes 0x80..0x9F; 0 marks the five bytes the set leaves undefined.
+constexpr std::array<char32_t, 32> upperControls = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+constexpr char CR = 13;
+constexpr char LF = 10;
+constexpr char EndOfData = 26;
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+[[noreturn]] void notAnInteger(std::string_view text) {
+    throw Error("'" + windows1252ToUtf8(text) + "' is not a valid integer value");
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+[[noreturn]] void fileError(const std::string& what, const std::string& name, int error) {
+    throw Error(what + " " + name + ": " + std::strerror(error));
+}
+
+// Closes a descriptor on every way out.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    int get() const { return fd_; }
+    // Closes now and reports the result (a failed close can mean lost data).
+    int close() { return ::close(std::exchange(fd_, -1)); }
+
+  private:
+    int fd_;
+};
+
+} // namespace
+
+// ---- Windows-1252 ----------------------------------------------------------------------------
+char32_t fromWindows1252(unsigned char byte) {
+    if (byte >= 0x80 && byte <= 0x9F) {
+        const char32_t mapped = upperControls[byte - 0x80];
+        return mapped != 0 ? mapped : char32_t{byte};
+    }
+    return char32_t{byte};
+}
+
+std::optional<unsigned char> toWindows1252(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+        return static_cast<unsigned char>(c);
+    }
+    if (c >= 0x80 && c <= 0x9F) {
+        // Only the undefined bytes stand for themselves; the other C1 code points have no byte.
+        if (upperControls[c - 0x80] == 0) {
+            return static_cast<unsigned char>(c);
+        }
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < upperControls.size(); ++i) {
+        if (upperControls[i] == c) {
+            return static_cast<unsigned char>(0x80 + i);
+        }
+    }
+    return std::nullopt;
+}
+
+std::u32string decodeWindows1252(std::string_view bytes) {
+    std::u32string out;
+    out.reserve(bytes.size());
+    for (const char b : bytes) {
+        out += fromWindows1252(static_cast<unsigned char>(b));
+    }
+    return out;
+}
+
+std::string windows1252ToUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char b : bytes) {
+        appendUtf8(out, fromWindows1252(static_cast<unsigned char>(b)));
+    }
+    return out;
+}
+
+bool nameCharAllowed(char32_t c) {
+    if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F)) {
+        return false;
+    }
+    return toWindows1252(c).has_value();
+}
+
+// ---- The list ------------------------------------------------------------------------------
+std::string layoutText(int rank) {
+    const auto k = static_cast<std::size_t>(rank);
+    return std::string(k, '.') + std::string(30 - 2 * k, ' ') + std::string(k, '.');
+}
+
+HighScoreList defaultHighScores() {
+    HighScoreList list;
+    for (int k = 1; k <= RankCount; ++k) {
+        list.keys[static_cast<std::size_t>(k)] = ScoreKey{1, 99};
+        list.texts[static_cast<std::size_t>(k)] = layoutText(k);
+    }
+    return list;
+}
+
+bool ranksAbove(const ScoreKey& a, const ScoreKey& b) {
+    return a.Cards > b.Cards || (a.Cards == b.Cards && a.Errors < b.Errors);
+}
+
+bool qualifies(const ScoreKey& rank9, int setSize, int errors) {
+    return ranksAbove(ScoreKey{setSize, errors}, rank9);
+}
+
+std::string fillSpaces(int errors) {
+    if (errors <= 9) {
+        return "  ";
+    }
+    if (errors <= 99) {
+        return " ";
+    }
+    return "";
+}
+
+std::string displayText(int setSize, std::string_view errorsText, int errors, std::string_view name) {
+    std::string text = std::to_string(setSize);
+    text += " cards ";
+    text += fillSpaces(errors);
+    text += errorsText;
+    text += " errors  ";
+    text += name;
+    return text;
+}
+
+int fileEntry(HighScoreList& list, const ScoreKey& key, std::string text) {
+    list.keys[RankCount] = key;
+    list.texts[RankCount] = std::move(text);
+    int at = RankCount;
+    for (int k = RankCount; k >= 2; --k) {
+        const auto hi = static_cast<std::size_t>(k - 1);
+        const auto lo = static_cast<std::size_t>(k);
+        if (ranksAbove(list.keys[lo], list.keys[hi])) {
+            std::swap(list.keys[lo], list.keys[hi]);
+            std::swap(list.texts[lo], list.texts[hi]);
+            if (at == k) {
+                at = k - 1;
+            }
+        }
+    }
+    return at;
+}
+
+// ---- The file ------------------------------------------------------------------------------
+std::vector<std::string> readLines(std::string_view data, int count) {
+    const std::size_t end = std::min(data.find(EndOfData), data.size());
+    data = data.substr(0, end);
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    std::size_t pos = 0;
+    for (int i = 0; i < count; ++i) {
+        if (pos >= data.size()) {
+            lines.emplace_back();
+            continue;
+        }
+        const std::size_t cr = data.find(CR, pos);
+        if (cr == std::string_view::npos) {
+            lines.emplace_back(data.substr(pos));
+            pos = data.size();
+            continue;
+        }
+        lines.emplace_back(data.substr(pos, cr - pos));
+        pos = cr + 1;
+        if (pos < data.size() && data[pos] == LF) {
+            ++pos;
+        }
+    }
+    return lines;
+}
+
+std::int32_t toInteger(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    int base = 10;
+    if (i < text.size() && text[i] == '$') {
+        base = 16;
+        ++i;
+    }
+    if (i >= text.size()) {
+        notAnInteger(text);
+    }
+    // The magnitude may reach 2^31 for the most negative value.
+    constexpr std::int64_t limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    std::int64_t value = 0;
+    for (; i < text.size(); ++i) {
+        const int digit = hexDigit(text[i]);
+        if (digit < 0 || digit >= base) {
+            notAnInteger(text);
+        }
+        value = value * base + digit;
+        if (value > limit) {
+            notAnInteger(text);
+        }
+    }
+    if (negative) {
+        value = -value;
+    }
+    if (value > std::numeric_limits<std::int32_t>::max()) {
+        notAnInteger(text);
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+HighScoreList parseHighScoreFile(std::string_view data) {
+    const std::vector<std::string> lines = readLines(data, HighScoreLineCount);
+    HighScoreList list;
+    for (int k = 1; k <= RankCount; ++k) {
+        const auto rank = static_cast<std::size_t>(k);
+        list.keys[rank].Cards = toInteger(lines[2 * rank - 2]);
+        list.keys[rank].Errors = toInteger(lines[2 * rank - 1]);
+    }
+    for (int k = 1; k <= RankCount; ++k) {
+        const auto rank = static_cast<std::size_t>(k);
+        list.texts[rank] = lines[2 * RankCount + rank - 1];
+    }
+    return list;
+}
+
+std::string formatHighScoreFile(const HighScoreList& list) {
+    std::string out;
+    for (int k = 1; k <= RankCount; ++k) {
+        const ScoreKey& key = list.keys[static_cast<std::size_t>(k)];
+        out += std::to_string(key.Cards) + "\r\n";
+        out += std::to_string(key.Errors) + "\r\n";
+    }
+    for (int k = 1; k <= RankCount; ++k) {
+        out += list.texts[static_cast<std::size_t>(k)] + "\r\n";
+    }
+    return out;
+}
+
+std::optional<std::string> readHighScoreFile(const std::filesystem::path& file) {
+    Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0 || S_ISDIR(info.st_mode)) {
+        return std::nullopt; // a folder of that name is a file that cannot be opened
+    }
+    // Read until the end, a byte 26, or the end of the last line that counts.
+    std::string data;
+    std::size_t lineEnds = 0;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            fileError("Cannot read file", file.filename().string(), errno);
+        }
+        if (got == 0) {
+            break;
+        }
+        const std::string_view chunk(buffer, static_cast<std::size_t>(got));
+        data.append(chunk);
+        if (chunk.find(EndOfData) != std::string_view::npos) {
+            break;
+        }
+        lineEnds += static_cast<std::size_t>(std::count(chunk.begin(), chunk.end(), CR));
+        // One byte past the 27th CR decides whether an LF belongs to its line end.
+        if (lineEnds > static_cast<std::size_t>(HighScoreLineCount)) {
+            break;
+        }
+    }
+    return data;
+}
+
+void saveHighScoreFile(const std::filesystem::path& directory, const HighScoreList& list) {
+    const std::filesystem::path temp = directory / HighScoreTempFileName;
+    const std::filesystem::path target = directory / HighScoreFileName;
+    const std::string bytes = formatHighScoreFile(list);
+
+    {
+        Descriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+        if (fd.get() < 0) {
+            fileError("Cannot create file", HighScoreTempFileName, errno);
+        }
+        // From here on a failure removes the half-written temporary file.
+        struct RemoveOnFailure {
+            const std::filesystem::path& path;
+            bool keep = false;
+            ~RemoveOnFailure() {
+                if (!keep) {
+                    ::unlink(path.c_str());
+                }
+            }
+        } cleanup{temp};
+
+        std::size_t written = 0;
+        while (written < bytes.size()) {
+            const ssize_t n = ::write(fd.get(), bytes.data() + written, bytes.size() - written);
+            if (n < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                fileError("Cannot write file", HighScoreTempFileName, errno);
+            }
+            written += static_cast<std::size_t>(n);
+        }
+        if (::fsync(fd.get()) != 0) {
+            fileError("Cannot write file", HighScoreTempFileName, errno);
+        }
+        if (fd.close() != 0) {
+            fileError("Cannot write file", HighScoreTempFileName, errno);
+        }
+        if (::rename(temp.c_str(), target.c_str()) != 0) {
+            fileError("Cannot replace file", HighScoreFileName, errno);
+        }
+        cleanup.keep = true;
+    }
+
+    // Make the rename itself durable; the new file is complete either way.
+    const std::filesystem::path folder = directory.empty() ? std::filesystem::path(".") : directory;
+    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) {
+        ::fsync(dir.get());
+    }
+}
+
+} // namespace core

@@ -1,0 +1,86 @@
+#pragma once
+// The top-nine high-score list: its ordering, the entry of a new result, the display text of
+// an entry, and the file "teskra.qwe" that holds it (18 key lines, then 9 text lines, each
+// ending in CR LF, texts in the Windows-1252 character set).
+
+#include "core/GameState.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+
+inline constexpr const char* HighScoreFileName = "teskra.qwe";
+inline constexpr const char* HighScoreTempFileName = "teskra.$$$";
+inline constexpr int HighScoreLineCount = 2 * RankCount + RankCount; // 27
+
+// ---- Windows-1252, the file's 8-bit character set ------------------------------------------
+// Every byte decodes to one code point; the five bytes the set leaves undefined (0x81, 0x8D,
+// 0x8F, 0x90, 0x9D) decode to the code point of the same number, so any text read from a file
+// encodes back to the same bytes.
+char32_t fromWindows1252(unsigned char byte);
+// The byte for a code point, or nothing when the set cannot hold it.
+std::optional<unsigned char> toWindows1252(char32_t c);
+std::u32string decodeWindows1252(std::string_view bytes);
+std::string windows1252ToUtf8(std::string_view bytes);
+// Whether a name may contain the character: a printable character of the set (no control
+// characters, none of the five undefined bytes).
+bool nameCharAllowed(char32_t c);
+
+// ---- The list ------------------------------------------------------------------------------
+struct HighScoreList {
+    std::array<ScoreKey, RankCount + 1> keys{};     // ranks 1..9
+    std::array<std::string, RankCount + 1> texts{}; // ranks 1..9, Windows-1252 bytes
+    bool operator==(const HighScoreList&) const = default;
+};
+
+// The layout text of a rank: k dots, 30 - 2k spaces, k dots.
+std::string layoutText(int rank);
+// Every rank Cards 1, Errors 99, with the layout texts.
+HighScoreList defaultHighScores();
+
+// Whether a ranks above b: more cards per set, or as many with fewer wrong moves.
+bool ranksAbove(const ScoreKey& a, const ScoreKey& b);
+// Whether a result enters the list: it must rank above the ninth entry (equal is not enough).
+bool qualifies(const ScoreKey& rank9, int setSize, int errors);
+
+// Spaces before the wrong-move count so that counts below 1000 stand in three columns.
+std::string fillSpaces(int errors);
+// "<set size> cards <fill><errors text> errors  <name>".
+std::string displayText(int setSize, std::string_view errorsText, int errors, std::string_view name);
+
+// Files a result: it replaces rank 9, then one bubble pass upward moves it past every entry it
+// ranks above (never past an equal one). Returns the rank where the new entry came to rest.
+int fileEntry(HighScoreList& list, const ScoreKey& key, std::string text);
+
+// ---- The file ------------------------------------------------------------------------------
+// The first `count` lines of the data: a line ends at CR, and an LF right after that CR
+// belongs to the line end (any other LF is part of the line); a byte 26 or the end of the
+// data ends the data, and lines beyond it are empty.
+std::vector<std::string> readLines(std::string_view data, int count);
+
+// A key line as a 32-bit signed integer: leading spaces, an optional sign, decimal digits or
+// "$" and hexadecimal digits. Anything else throws Error("'<line>' is not a valid integer
+// value").
+std::int32_t toInteger(std::string_view text);
+
+// The list held by file data; throws the conversion error of the first bad key line.
+HighScoreList parseHighScoreFile(std::string_view data);
+// The file's bytes for a list.
+std::string formatHighScoreFile(const HighScoreList& list);
+
+// The content of the file (up to a byte 26, or its first 27 lines, at least), or nothing when
+// it cannot be opened. A read error of an opened file throws Error.
+std::optional<std::string> readHighScoreFile(const std::filesystem::path& file);
+
+// Saves the list into `directory`: writes "teskra.$$$" in full, flushes it to disk, then
+// renames it over "teskra.qwe" in one step, so a complete file stands there at every moment.
+// Any failure throws Error and leaves "teskra.qwe" as it was.
+void saveHighScoreFile(const std::filesystem::path& directory, const HighScoreList& list);
+
+} // namespace core

@@ -1,0 +1,360 @@
+// The high-score panel in the main window: loading at creation, the name entry, the save and
+// its failures, the list buttons, and Timer3's rank highlight and result blink.
+#include "FormFixture.h"
+
+#include "core/HighScores.h"
+#include "core/Random.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+using testing_support::FormTest;
+
+namespace {
+
+std::string readBytes(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::string& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary);
+    out << bytes;
+}
+
+// Dismisses every message box as soon as it is open (the boxes are modal and would wait).
+class ModalCloser {
+  public:
+    ModalCloser() {
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                box->accept();
+            }
+        });
+        timer_.start();
+    }
+
+  private:
+    QTimer timer_;
+};
+
+// Types text into a box key by key, as a keyboard with any layout would.
+void typeInto(QWidget* box, const QString& text) {
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+const QStringList layoutTexts = {
+    ".                            .", "..                          ..", "...                        ...",
+    "....                      ....", ".....                    .....", "......                  ......",
+    ".......                .......", "........              ........", ".........            .........",
+};
+
+class ScoresTest : public FormTest {
+  protected:
+    // Each test builds the window itself, after putting a file into the working directory.
+    void SetUp() override { workDir = std::make_unique<testing_support::TempWorkingDir>(); }
+
+    void start() { buildForm(); }
+    void startWith(const std::string& fileBytes) {
+        writeBytes(core::HighScoreFileName, fileBytes);
+        buildForm();
+    }
+
+    // The end of a one-player game with this result.
+    void finishGame(int setSize, int errors) {
+        form->GameState.SetSize = setSize;
+        form->Errors->setCaption(QString::number(errors));
+        form->CheckHighScore();
+    }
+
+    void pressEnter(Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(form->Hightext, Qt::Key_Return, modifiers);
+    }
+
+    void expectEntryOpen(bool open) {
+        EXPECT_TRUE(form->HighPanel->isVisibleTo(form.get()));
+        EXPECT_EQ(form->Hightext->isEnabled(), open);
+        EXPECT_EQ(form->PanelOK->isHidden(), open);
+        EXPECT_EQ(form->New->enabled(), !open);
+        EXPECT_EQ(form->ButtonHigh->enabled(), !open);
+        EXPECT_EQ(form->Quit->enabled(), !open);
+    }
+
+    void expectDefaultList() {
+        for (int k = 1; k <= core::RankCount; ++k) {
+            EXPECT_EQ(form->GameState.HighScores[static_cast<std::size_t>(k)], (core::ScoreKey{1, 99})) << k;
+        }
+        EXPECT_EQ(form->HighList->items(), layoutTexts);
+    }
+
+    ModalCloser closer;
+};
+
+const std::string workedExample = "2\r\n5\r\n"
+                                  "1\r\n99\r\n1\r\n99\r\n1\r\n99\r\n1\r\n99\r\n"
+                                  "1\r\n99\r\n1\r\n99\r\n1\r\n99\r\n1\r\n99\r\n"
+                                  "2 cards   5 errors  abc\r\n"
+                                  ".                            .\r\n"
+                                  "..                          ..\r\n"
+                                  "...                        ...\r\n"
+                                  "....                      ....\r\n"
+                                  ".....                    .....\r\n"
+                                  "......                  ......\r\n"
+                                  ".......                .......\r\n"
+                                  "........              ........\r\n";
+
+} // namespace
+
+TEST_F(ScoresTest, WithoutFileTheFirstGameEntersAndSavesTheWorkedExample) {
+    start();
+    expectDefaultList();
+    EXPECT_TRUE(form->HighPanel->isHidden());
+
+    finishGame(2, 5);
+    expectEntryOpen(true);
+    QTest::keyClicks(form->Hightext, QStringLiteral("abc"));
+    EXPECT_FALSE(std::filesystem::exists(core::HighScoreFileName)); // typing files nothing
+    pressEnter();
+
+    EXPECT_EQ(readBytes(core::HighScoreFileName), workedExample);
+    EXPECT_FALSE(std::filesystem::exists(core::HighScoreTempFileName));
+    expectEntryOpen(false);
+    EXPECT_TRUE(form->Hightext->text().isEmpty());
+    EXPECT_TRUE(form->Buttonok->enabled());
+    EXPECT_EQ(form->HighList->item(0), QStringLiteral("2 cards   5 errors  abc"));
+    EXPECT_EQ(form->GameState.HighScores[1], (core::ScoreKey{2, 5}));
+}
+
+TEST_F(ScoresTest, FileIsLoadedAtCreationAndASavedListReadsBack) {
+    std::string file = workedExample;
+    file.replace(file.find("abc"), 3, "Jos\xE9 \x80\x81"); // é, €, and an undefined byte
+    startWith(file);
+    EXPECT_EQ(form->GameState.HighScores[1], (core::ScoreKey{2, 5}));
+    EXPECT_EQ(form->GameState.HighScores[2], (core::ScoreKey{1, 99}));
+    EXPECT_EQ(form->HighList->item(0), QString::fromUtf8("2 cards   5 errors  Jos\u00E9 \u20AC\u0081"));
+
+    finishGame(4, 12);
+    typeInto(form->Hightext, QString::fromUtf8("Zo\u00EB\u20AC"));
+    pressEnter();
+    const auto keys = form->GameState.HighScores;
+    const QStringList texts = form->HighList->items();
+    EXPECT_EQ(texts[0], QString::fromUtf8("4 cards  12 errors  Zo\u00EB\u20AC"));
+    EXPECT_NE(readBytes(core::HighScoreFileName).find("12 errors  Zo\xEB\x80\r\n"), std::string::npos);
+    EXPECT_NE(readBytes(core::HighScoreFileName).find("Jos\xE9 \x80\x81\r\n"), std::string::npos);
+
+    form->GameState.HighScores = {};
+    form->HighList->setItems(layoutTexts);
+    form->LoadHighScores();
+    EXPECT_EQ(form->GameState.HighScores, keys);
+    EXPECT_EQ(form->HighList->items(), texts);
+}
+
+TEST_F(ScoresTest, DamagedFileShowsTheMessageThenUsesTheDefaultsAndCreationGoesOn) {
+    const std::vector<std::pair<std::string, QString>> cases = {
+        {"", QStringLiteral("'' is not a valid integer value.")},
+        {"2\r\n5\r\nxyz\r\n1\r\n", QStringLiteral("'xyz' is not a valid integer value.")},
+        {"2\r\n5 \r\n", QStringLiteral("'5 ' is not a valid integer value.")},
+        {"2147483648\r\n", QStringLiteral("'2147483648' is not a valid integer value.")},
+    };
+    for (const auto& [file, message] : cases) {
+        SCOPED_TRACE(message.toStdString());
+        form.reset();
+        workDir = std::make_unique<testing_support::TempWorkingDir>();
+        const auto shownBefore = ui::shownErrors().size();
+        startWith(file);
+        ASSERT_EQ(ui::shownErrors().size(), shownBefore + 1);
+        EXPECT_EQ(ui::shownErrors().back(), message);
+        expectDefaultList();
+        // The creation steps after the load ran: SlideTick set, generator seeded from the
+        // clock (its draws differ from an unseeded generator's).
+        EXPECT_EQ(form->GameState.SlideTick, 1);
+        core::Random unseeded;
+        std::vector<int> seededDraws;
+        std::vector<int> unseededDraws;
+        for (int i = 0; i < 4; ++i) {
+            seededDraws.push_back(form->Random.below(1000000));
+            unseededDraws.push_back(unseeded.below(1000000));
+        }
+        EXPECT_NE(seededDraws, unseededDraws);
+    }
+}
+
+TEST_F(ScoresTest, FileThatCannotBeOpenedGivesTheDefaultsSilently) {
+    std::filesystem::create_directory(core::HighScoreFileName);
+    const auto shownBefore = ui::shownErrors().size();
+    start();
+    EXPECT_EQ(ui::shownErrors().size(), shownBefore);
+    expectDefaultList();
+}
+
+TEST_F(ScoresTest, OnlyAResultAboveRankNineOpensTheEntry) {
+    core::HighScoreList list = core::defaultHighScores();
+    for (auto& key : list.keys) {
+        key = core::ScoreKey{3, 20};
+    }
+    startWith(core::formatHighScoreFile(list));
+    form->ButtonHigh->setEnabled(true); // as the open menu has them
+    form->Quit->setEnabled(true);
+
+    finishGame(3, 20); // equal to rank 9
+    expectEntryOpen(false);
+    form->ButtonokClick();
+    finishGame(2, 0); // smaller sets
+    expectEntryOpen(false);
+    finishGame(3, 19); // one wrong move fewer
+    expectEntryOpen(true);
+    pressEnter();
+    EXPECT_EQ(form->HighList->item(0), QStringLiteral("3 cards  19 errors  "));
+}
+
+TEST_F(ScoresTest, EnterActsWithAnyModifiersAndAnEmptyNameIsAccepted) {
+    start();
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const std::vector<Case> cases = {
+        {Qt::Key_Return, Qt::NoModifier},      {Qt::Key_Return, Qt::ShiftModifier},
+        {Qt::Key_Return, Qt::ControlModifier}, {Qt::Key_Return, Qt::ShiftModifier | Qt::ControlModifier},
+        {Qt::Key_Enter, Qt::KeypadModifier},
+    };
+    int errors = 50;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(errors);
+        finishGame(2, errors);
+        QTest::keyClicks(form->Hightext, QStringLiteral("p%1").arg(errors));
+        QTest::keyClick(form->Hightext, static_cast<Qt::Key>(c.key), c.modifiers);
+        expectEntryOpen(false);
+        EXPECT_EQ(form->HighList->item(0), QStringLiteral("2 cards  %1 errors  p%1").arg(errors));
+        --errors;
+    }
+
+    finishGame(2, 3);
+    pressEnter();
+    EXPECT_EQ(form->HighList->item(0), QStringLiteral("2 cards   3 errors  "));
+    EXPECT_NE(readBytes(core::HighScoreFileName).find("\r\n2 cards   3 errors  \r\n"), std::string::npos);
+}
+
+TEST_F(ScoresTest, NameBoxTakesOnlyCharactersTheFileCanHold) {
+    start();
+    finishGame(2, 1);
+    typeInto(form->Hightext, QString::fromUtf8("A\u00E9\u0416\u20ACB"));
+    EXPECT_EQ(form->Hightext->text(), QString::fromUtf8("A\u00E9\u20ACB"));
+    for (const QString& refused :
+         {QString(QChar(0x81)), QStringLiteral("\t"), QStringLiteral("x\ny"), QStringLiteral("\x1A")}) {
+        form->Hightext->insert(refused); // as a paste would
+    }
+    EXPECT_EQ(form->Hightext->text(), QString::fromUtf8("A\u00E9\u20ACB"));
+}
+
+TEST_F(ScoresTest, FailedSaveIsShownKeepsTheOldFileAndTheEntryAndARetrySavesOnce) {
+    startWith(workedExample);
+    // A folder in the way of the temporary file makes the save fail, also for root.
+    std::filesystem::create_directory(core::HighScoreTempFileName);
+
+    finishGame(3, 7);
+    QTest::keyClicks(form->Hightext, QStringLiteral("retry"));
+    const auto shownBefore = ui::shownErrors().size();
+    pressEnter();
+    ASSERT_EQ(ui::shownErrors().size(), shownBefore + 1);
+    EXPECT_TRUE(ui::shownErrors().back().startsWith(QStringLiteral("Cannot create file teskra.$$$")))
+        << ui::shownErrors().back().toStdString();
+    EXPECT_EQ(readBytes(core::HighScoreFileName), workedExample);
+    expectEntryOpen(true);
+    EXPECT_EQ(form->Hightext->text(), QStringLiteral("retry"));
+    EXPECT_EQ(form->HighList->item(0), QStringLiteral("3 cards   7 errors  retry")); // filed in memory
+
+    // The player corrects the name, the obstacle goes, Enter again: saved, filed once.
+    QTest::keyClicks(form->Hightext, QStringLiteral("X"));
+    std::filesystem::remove(core::HighScoreTempFileName);
+    pressEnter();
+    EXPECT_EQ(ui::shownErrors().size(), shownBefore + 1);
+    expectEntryOpen(false);
+
+    std::string expected = workedExample;
+    expected.replace(0, 6, "3\r\n7\r\n2\r\n5\r\n");  // (3, 7) on top, (2, 5) second
+    expected.erase(expected.find("1\r\n99\r\n"), 7); // the old rank 9 (1, 99) dropped
+    expected.replace(expected.find("2 cards"), 0, "3 cards   7 errors  retryX\r\n");
+    expected.erase(expected.find("........              ........\r\n"));
+    EXPECT_EQ(readBytes(core::HighScoreFileName), expected);
+    EXPECT_EQ(form->HighList->items().filter(QStringLiteral("retry")).size(), 1);
+    EXPECT_EQ(form->HighList->item(1), QStringLiteral("2 cards   5 errors  abc"));
+}
+
+TEST_F(ScoresTest, MenuPictureDoesNothingWhileANameIsEntered) {
+    start();
+    form->GameState.SetSize = 2;
+    finishGame(2, 5);
+    form->Imagemenu->show();
+    cues.clear();
+    form->Imagemenu->click();
+    EXPECT_TRUE(cues.calls.empty());
+    expectEntryOpen(true);
+    EXPECT_TRUE(form->nameEntryOpen());
+
+    pressEnter();
+    EXPECT_FALSE(form->nameEntryOpen());
+    EXPECT_EQ(form->GameState.HighScores[1], (core::ScoreKey{2, 5}));
+}
+
+TEST_F(ScoresTest, ListButtonsShowAndHideThePanelWithAClick) {
+    start();
+    form->PanelOK->hide();
+    cues.clear();
+    form->ButtonHighClick();
+    EXPECT_TRUE(form->HighPanel->isVisible());
+    EXPECT_TRUE(form->PanelOK->isVisible());
+    EXPECT_EQ(cues.calls, (std::vector<std::string>{"Play 9"}));
+
+    cues.clear();
+    form->ButtonokClick();
+    EXPECT_TRUE(form->HighPanel->isHidden());
+    EXPECT_EQ(cues.calls, (std::vector<std::string>{"Play 9"}));
+}
+
+TEST_F(ScoresTest, Timer3MovesTheWhiteRankNumberRoundAndBlinksTheResult) {
+    start();
+    const QColor white(0xFF, 0xFF, 0xFF);
+    const QColor grey(0x80, 0x80, 0x80);
+    auto whiteRanks = [&] {
+        std::vector<int> ranks;
+        for (int k = 1; k <= core::RankCount; ++k) {
+            if (form->RankLabel[static_cast<std::size_t>(k)]->fontColor() == white) {
+                ranks.push_back(k);
+            }
+        }
+        return ranks;
+    };
+    EXPECT_EQ(whiteRanks(), std::vector<int>{9});
+    for (int tick = 1; tick <= 18; ++tick) {
+        form->Timer3->fire();
+        EXPECT_EQ(whiteRanks(), std::vector<int>{(tick - 1) % 9 + 1}) << "tick " << tick;
+    }
+    for (int k = 1; k <= core::RankCount; ++k) {
+        form->RankLabel[static_cast<std::size_t>(k)]->setFontColor(grey);
+    }
+    form->Timer3->fire();
+    EXPECT_TRUE(whiteRanks().empty());
+
+    // The result blinks only while the board's background is hidden.
+    EXPECT_EQ(form->SpelPanel->fontColor(), white);
+    form->Timer3->fire();
+    EXPECT_EQ(form->SpelPanel->fontColor(), white);
+    form->Bakgrund2->hide();
+    form->Timer3->fire();
+    EXPECT_EQ(form->SpelPanel->fontColor(), QColor(Qt::black));
+    form->Timer3->fire();
+    EXPECT_EQ(form->SpelPanel->fontColor(), white);
+    form->SpelPanel->setFontColor(QColor(0x12, 0x34, 0x56));
+    form->Timer3->fire();
+    EXPECT_EQ(form->SpelPanel->fontColor(), white);
+}

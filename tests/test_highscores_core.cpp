@@ -1,0 +1,314 @@
+// The high-score list's rules and its file format, without a window.
+#include "FormFixture.h"
+
+#include "core/Error.h"
+#include "core/HighScores.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <climits>
+#include <fstream>
+#include <iterator>
+
+using namespace core;
+
+namespace {
+
+std::string readBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary);
+    out << bytes;
+}
+
+std::string conversionMessage(const std::string& text) {
+    try {
+        toInteger(text);
+    } catch (const Error& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+// The layout list with the first entry ever: "abc", sets of two, 5 wrong moves.
+const std::string workedExample = "2\r\n5\r\n"
+                                  "1\r\n99\r\n1\r\n99\r\n1\r\n99\r\n1\r\n99\r\n"
+                                  "1\r\n99\r\n1\r\n99\r\n1\r\n99\r\n1\r\n99\r\n"
+                                  "2 cards   5 errors  abc\r\n"
+                                  ".                            .\r\n"
+                                  "..                          ..\r\n"
+                                  "...                        ...\r\n"
+                                  "....                      ....\r\n"
+                                  ".....                    .....\r\n"
+                                  "......                  ......\r\n"
+                                  ".......                .......\r\n"
+                                  "........              ........\r\n";
+
+HighScoreList listOf(std::initializer_list<ScoreKey> keys) {
+    HighScoreList list = defaultHighScores();
+    int k = 1;
+    for (const ScoreKey& key : keys) {
+        list.keys[static_cast<std::size_t>(k)] = key;
+        list.texts[static_cast<std::size_t>(k)] = "rank " + std::to_string(k);
+        ++k;
+    }
+    return list;
+}
+
+} // namespace
+
+TEST(HighScoreFile, FirstEntryGivesTheWorkedExampleByteForByte) {
+    HighScoreList list = defaultHighScores();
+    const int rank = fileEntry(list, ScoreKey{2, 5}, displayText(2, "5", 5, "abc"));
+    EXPECT_EQ(rank, 1);
+    EXPECT_EQ(formatHighScoreFile(list), workedExample);
+
+    testing_support::TempWorkingDir dir;
+    saveHighScoreFile({}, list);
+    EXPECT_EQ(readBytes(HighScoreFileName), workedExample);
+    EXPECT_FALSE(std::filesystem::exists(HighScoreTempFileName));
+}
+
+TEST(HighScoreFile, SavedFileReadsBackToTheSameKeysAndTexts) {
+    HighScoreList list = listOf({{7, -3},
+                                 {7, 0},
+                                 {5, 2147483647},
+                                 {4, 1000},
+                                 {3, 12},
+                                 {3, 99},
+                                 {2, 0},
+                                 {2, 5},
+                                 {-2147483647 - 1, 99}});
+    list.texts[1] = "Zo\xEB \x80 \x81\x8D\x8F\x90\x9D \xFF"; // high bytes, undefined ones included
+    list.texts[2] = "line\nwith an LF";
+    list.texts[3] = "";
+    list.texts[4] = std::string(5000, 'x');
+
+    testing_support::TempWorkingDir dir;
+    saveHighScoreFile({}, list);
+    const auto data = readHighScoreFile(HighScoreFileName);
+    ASSERT_TRUE(data.has_value());
+    EXPECT_EQ(parseHighScoreFile(*data), list);
+}
+
+TEST(HighScoreFile, ReadingRules) {
+    const std::string longLine(100000, 'y');
+    struct Case {
+        std::string data;
+        std::vector<std::string> firstLines;
+    };
+    const std::vector<Case> cases = {
+        {"a\r\nb\r\n", {"a", "b", ""}},
+        {"a\rb\r", {"a", "b", ""}},         // CR alone ends a line
+        {"a\nb\r\nc", {"a\nb", "c", ""}},   // LF elsewhere is a character
+        {"a\r\r\nb", {"a", "", "b"}},       // only the LF right after the CR is eaten
+        {"a\r\n\nb\r\n", {"a", "\nb", ""}}, // a second LF starts the next line
+        {"last", {"last", ""}},             // the end of the file ends the last line
+        {"a\r\nb\x1A"
+         "c\r\nd\r\n",
+         {"a", "b", "", ""}}, // byte 26 ends the data
+        {"\x1A"
+         "1\r\n",
+         {"", ""}},
+        {"", {"", "", ""}},
+        {longLine + "\r\nz", {longLine, "z"}}, // lines are read whole
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> lines = readLines(c.data, HighScoreLineCount);
+        ASSERT_EQ(lines.size(), 27u);
+        for (std::size_t i = 0; i < c.firstLines.size(); ++i) {
+            EXPECT_EQ(lines[i], c.firstLines[i])
+                << "data " << testing::PrintToString(c.data.substr(0, 40)) << ", line " << i + 1;
+        }
+    }
+}
+
+TEST(HighScoreFile, LinesAfterThe27thAreIgnoredAndMissingTextsAreEmpty) {
+    std::string data = workedExample + "not a number\r\nmore\r\n";
+    EXPECT_EQ(parseHighScoreFile(data), parseHighScoreFile(workedExample));
+
+    // All 18 key lines, three texts, no final line end: the rest reads as empty texts.
+    data = workedExample.substr(0, workedExample.find("..  ")) + "xyz";
+    const HighScoreList list = parseHighScoreFile(data);
+    EXPECT_EQ(list.texts[1], "2 cards   5 errors  abc");
+    EXPECT_EQ(list.texts[2], ".                            .");
+    EXPECT_EQ(list.texts[3], "xyz");
+    EXPECT_EQ(list.texts[4], "");
+    EXPECT_EQ(list.texts[9], "");
+}
+
+TEST(HighScoreFile, ReaderStopsAtByte26AndReadsBigFilesOnlyAsFarAsNeeded) {
+    testing_support::TempWorkingDir dir;
+    writeBytes(HighScoreFileName, workedExample + std::string(300000, '\r'));
+    auto data = readHighScoreFile(HighScoreFileName);
+    ASSERT_TRUE(data.has_value());
+    EXPECT_EQ(parseHighScoreFile(*data), parseHighScoreFile(workedExample));
+    EXPECT_LT(data->size(), 300000u);
+
+    writeBytes(HighScoreFileName, "3\x1A"
+                                  "garbage");
+    data = readHighScoreFile(HighScoreFileName);
+    ASSERT_TRUE(data.has_value());
+    EXPECT_EQ(readLines(*data, 2), (std::vector<std::string>{"3", ""}));
+}
+
+TEST(HighScoreFile, FileThatCannotBeOpenedGivesNothing) {
+    testing_support::TempWorkingDir dir;
+    EXPECT_FALSE(readHighScoreFile(HighScoreFileName).has_value());
+    std::filesystem::create_directory(HighScoreFileName);
+    EXPECT_FALSE(readHighScoreFile(HighScoreFileName).has_value());
+}
+
+TEST(HighScoreFile, IntegerConversion) {
+    const std::vector<std::pair<std::string, std::int32_t>> valid = {
+        {"0", 0},
+        {"42", 42},
+        {"-7", -7},
+        {"+5", 5},
+        {"  +5", 5},
+        {"007", 7},
+        {"$1F", 31},
+        {"$ff", 255},
+        {"-$10", -16},
+        {" $7FFFFFFF", INT_MAX},
+        {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"-$80000000", INT_MIN},
+    };
+    for (const auto& [text, value] : valid) {
+        EXPECT_EQ(toInteger(text), value) << "'" << text << "'";
+    }
+    const std::vector<std::string> invalid = {
+        "",    " ",    "5 ",  "+",   "-",   "$",   "2147483648", "-2147483649", "$80000000",
+        "1e3", "0x10", "\t5", "5\n", "- 5", "$-5", "++5",        "12a",         "99999999999999999999",
+    };
+    for (const std::string& text : invalid) {
+        EXPECT_EQ(conversionMessage(text), "'" + text + "' is not a valid integer value");
+    }
+    // The line's text is shown as the file's character set has it.
+    EXPECT_EQ(conversionMessage("\xE9"), "'\xC3\xA9' is not a valid integer value");
+}
+
+TEST(HighScoreFile, BadKeyLineStopsTheParseWithItsText) {
+    std::string data = workedExample;
+    data.replace(data.find("1\r\n99"), 1, "one");
+    try {
+        parseHighScoreFile(data);
+        FAIL() << "no error";
+    } catch (const Error& error) {
+        EXPECT_STREQ(error.what(), "'one' is not a valid integer value");
+    }
+}
+
+TEST(HighScoreFile, SaveFailuresAreReportedAndLeaveTheOldFile) {
+    testing_support::TempWorkingDir dir;
+    HighScoreList list = defaultHighScores();
+    fileEntry(list, ScoreKey{2, 5}, "new");
+
+    // The folder does not exist: nothing can be created.
+    EXPECT_THROW(saveHighScoreFile("missing-folder", list), Error);
+
+    // The temporary name is taken by a folder: the old file stays as it was.
+    writeBytes(HighScoreFileName, "old content");
+    std::filesystem::create_directory(HighScoreTempFileName);
+    try {
+        saveHighScoreFile({}, list);
+        FAIL() << "no error";
+    } catch (const Error& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("Cannot create file teskra.$$$", 0), 0u) << error.what();
+    }
+    EXPECT_EQ(readBytes(HighScoreFileName), "old content");
+
+    // The replace fails (a non-empty folder stands where the file goes): reported, and the
+    // temporary file is not left behind.
+    std::filesystem::remove(HighScoreTempFileName);
+    std::filesystem::remove(HighScoreFileName);
+    std::filesystem::create_directories(std::filesystem::path(HighScoreFileName) / "x");
+    try {
+        saveHighScoreFile({}, list);
+        FAIL() << "no error";
+    } catch (const Error& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("Cannot replace file teskra.qwe", 0), 0u) << error.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(HighScoreTempFileName));
+}
+
+TEST(HighScoreList, Qualification) {
+    struct Case {
+        ScoreKey rank9;
+        int setSize;
+        int errors;
+        bool qualifies;
+    };
+    const std::vector<Case> cases = {
+        {{2, 5}, 2, 5, false},   // equal to rank 9
+        {{2, 5}, 2, 4, true},    // one wrong move fewer
+        {{2, 5}, 2, 6, false},   // one more
+        {{2, 5}, 3, 5000, true}, // larger sets always
+        {{3, 0}, 2, 0, false},   // smaller sets never
+        {{1, 99}, 2, 100000, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(qualifies(c.rank9, c.setSize, c.errors), c.qualifies)
+            << "rank 9 (" << c.rank9.Cards << ", " << c.rank9.Errors << "), result (" << c.setSize << ", "
+            << c.errors << ")";
+    }
+}
+
+TEST(HighScoreList, DisplayTextAndFillSpaces) {
+    const std::vector<std::pair<int, std::string>> cases = {
+        {0, "2 cards   0 errors  abc"},  {9, "2 cards   9 errors  abc"},   {10, "2 cards  10 errors  abc"},
+        {99, "2 cards  99 errors  abc"}, {100, "2 cards 100 errors  abc"}, {1000, "2 cards 1000 errors  abc"},
+    };
+    for (const auto& [errors, text] : cases) {
+        EXPECT_EQ(displayText(2, std::to_string(errors), errors, "abc"), text);
+    }
+    EXPECT_EQ(displayText(7, "3", 3, ""), "7 cards   3 errors  ");
+}
+
+TEST(HighScoreList, NewEntryComesToRestBelowAnEqualOne) {
+    HighScoreList list =
+        listOf({{3, 10}, {2, 5}, {2, 5}, {2, 8}, {2, 9}, {1, 99}, {1, 99}, {1, 99}, {1, 99}});
+    const int rank = fileEntry(list, ScoreKey{2, 5}, "new");
+    EXPECT_EQ(rank, 4);
+    EXPECT_EQ(list.texts[3], "rank 3");
+    EXPECT_EQ(list.texts[4], "new");
+    EXPECT_EQ(list.keys[5], (ScoreKey{2, 8}));
+    EXPECT_EQ(list.texts[9], "rank 8"); // the old rank 9 is dropped, the rest move down one
+}
+
+TEST(HighScoreList, OutOfOrderListGetsExactlyOnePass) {
+    // Hand-edited file, worst first: a single pass moves the new entry to the top and each
+    // other entry at most one rank down.
+    HighScoreList list = listOf({{2, 9}, {2, 8}, {2, 7}, {2, 6}, {2, 5}, {2, 4}, {2, 3}, {2, 2}, {2, 1}});
+    EXPECT_EQ(fileEntry(list, ScoreKey{3, 0}, "new"), 1);
+    EXPECT_EQ(list.texts[1], "new");
+    for (int k = 2; k <= 9; ++k) {
+        EXPECT_EQ(list.texts[static_cast<std::size_t>(k)], "rank " + std::to_string(k - 1));
+    }
+}
+
+TEST(Windows1252, EveryByteRoundTripsAndNamesHoldOnlyPrintableCharacters) {
+    for (int b = 0; b < 256; ++b) {
+        const char32_t c = fromWindows1252(static_cast<unsigned char>(b));
+        EXPECT_EQ(toWindows1252(c), static_cast<unsigned char>(b)) << b;
+    }
+    EXPECT_EQ(fromWindows1252(0x80), U'\u20AC');
+    EXPECT_EQ(fromWindows1252(0x9F), U'\u0178');
+    EXPECT_EQ(fromWindows1252(0x81), U'\u0081');
+    EXPECT_EQ(fromWindows1252(0xE9), U'\u00E9');
+    EXPECT_FALSE(toWindows1252(U'\u0080').has_value()); // the byte 0x80 is the euro sign
+    EXPECT_FALSE(toWindows1252(U'\u0416').has_value());
+
+    for (const char32_t ok : {U'a', U' ', U'~', U'\u00E9', U'\u20AC', U'\u0178', U'\u00A0', U'\u00FF'}) {
+        EXPECT_TRUE(nameCharAllowed(ok)) << static_cast<unsigned>(ok);
+    }
+    for (const char32_t refused : {U'\r', U'\n', U'\t', U'\x1A', U'\x7F', U'\u0080', U'\u0081', U'\u008D',
+                                   U'\u008F', U'\u0090', U'\u009D', U'\u0416', U'\U0001F600'}) {
+        EXPECT_FALSE(nameCharAllowed(refused)) << static_cast<unsigned>(refused);
+    }
+}
