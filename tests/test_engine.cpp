@@ -5,6 +5,7 @@
 #include "core/Turn.h"
 
 #include <QApplication>
+#include <QTest>
 
 #include <optional>
 #include <string>
@@ -337,6 +338,13 @@ TEST_F(EngineTest, OnePlayerGamesPlayedToTheEndForEverySetSize) {
         for (int n = 1; n <= core::SpotCount; ++n) {
             EXPECT_TRUE(form->Panel[n]->isHidden()) << "spot " << n;
         }
+        // The end shows the high-score list; a result that qualifies is entered by name.
+        EXPECT_FALSE(form->HighPanel->isHidden());
+        if (form->Hightext->isEnabled()) {
+            QTest::keyClicks(form->Hightext, "Tester");
+            QTest::keyClick(form->Hightext, Qt::Key_Return);
+        }
+        form->ButtonokClick();
     }
     // The next Start shows the background, the spots and an empty caption again.
     start(0, 0);
