@@ -20,7 +20,8 @@ DGCSoundLib::DGCSoundLib() {
     sounds_ = core::parseSoundLibrary(std::vector<std::uint8_t>(builtin.begin(), builtin.end()));
 }
 
-void DGCSoundLib::LoadFromFile(const std::string& fileName) {
+void DGCSoundLib::LoadFromFile(const std::string& name) {
+    const std::string fileName = name; // may be fileName_ itself, which is cleared next
     fileName_.clear();
     // Opening comes first: a file that cannot be opened leaves the sounds untouched.
     std::vector<std::uint8_t> bytes = core::readSoundLibraryBytes(fileName);
