@@ -82,43 +82,57 @@ double volumeGain(std::int32_t hundredthsDb) {
     return hundredthsDb <= -10000 ? 0.0 : std::pow(10.0, hundredthsDb / 2000.0);
 }
 
-// The sound's samples as 2-channel frames with pan and volume applied, in the sample width of the
-// library (8-bit unsigned or 16-bit signed little-endian). A trailing partial frame is dropped.
-std::vector<std::uint8_t> stereoSamples(const core::LibrarySound& sound) {
-    const int channels = sound.Format.nChannels;
-    const int bytesPerSample = sound.Format.wBitsPerSample / 8;
-    const std::size_t frameBytes = static_cast<std::size_t>(channels * bytesPerSample);
+// The samples handed to the device: 2-channel frames with pan and volume applied, in the sample
+// width of the library (8-bit unsigned or 16-bit signed little-endian). A trailing partial frame
+// is dropped. Stereo sounds at full volume in the centre are passed on as they are.
+struct StereoSamples {
+    const std::uint8_t* data = nullptr;
+    std::size_t bytes = 0;
+    std::vector<std::uint8_t> storage;
+};
+
+// A gain as a 16.16 fixed-point factor, so scaling a sample is one multiply and a shift.
+std::int32_t fixedGain(double gain) {
+    return static_cast<std::int32_t>(std::lround(gain * 65536.0));
+}
+
+StereoSamples stereoSamples(const core::LibrarySound& sound) {
+    const std::size_t channels = sound.Format.nChannels;
+    const std::size_t bytesPerSample = sound.Format.wBitsPerSample / 8u;
+    const std::size_t frameBytes = channels * bytesPerSample;
     const std::size_t frames = sound.Data.size() / frameBytes;
 
     const double volume = volumeGain(sound.Volume);
     // A pan to one side lowers the other side by |pan| hundredths of a decibel.
-    const double left = volume * (sound.Pan > 0 ? volumeGain(-sound.Pan) : 1.0);
-    const double right = volume * (sound.Pan < 0 ? volumeGain(sound.Pan) : 1.0);
+    const std::int32_t gains[2] = {fixedGain(volume * (sound.Pan > 0 ? volumeGain(-sound.Pan) : 1.0)),
+                                   fixedGain(volume * (sound.Pan < 0 ? volumeGain(sound.Pan) : 1.0))};
 
-    if (channels == 2 && left == 1.0 && right == 1.0) {
-        return {sound.Data.begin(), sound.Data.begin() + static_cast<std::ptrdiff_t>(frames * frameBytes)};
+    StereoSamples out;
+    if (channels == 2 && gains[0] == 65536 && gains[1] == 65536) {
+        out.data = sound.Data.data();
+        out.bytes = frames * frameBytes;
+        return out;
     }
-
-    std::vector<std::uint8_t> out(frames * 2 * static_cast<std::size_t>(bytesPerSample));
+    out.storage.resize(frames * 2 * bytesPerSample);
     const std::uint8_t* in = sound.Data.data();
-    const double gains[2] = {left, right};
-    for (std::size_t f = 0; f < frames; ++f) {
-        for (int c = 0; c < 2; ++c) {
-            const std::size_t from =
-                f * frameBytes + static_cast<std::size_t>((channels == 2 ? c : 0) * bytesPerSample);
-            const std::size_t to =
-                (f * 2 + static_cast<std::size_t>(c)) * static_cast<std::size_t>(bytesPerSample);
+    std::uint8_t* to = out.storage.data();
+    const std::size_t secondChannel = channels == 2 ? bytesPerSample : 0; // mono feeds both sides
+    for (std::size_t f = 0; f < frames; ++f, in += frameBytes) {
+        for (std::size_t c = 0; c < 2; ++c) {
+            const std::uint8_t* from = in + (c == 0 ? 0 : secondChannel);
             if (bytesPerSample == 1) {
-                const double v = (in[from] - 128) * gains[c];
-                out[to] = static_cast<std::uint8_t>(std::lround(v) + 128);
+                const std::int32_t v = ((from[0] - 128) * gains[c] + 32768) >> 16;
+                *to++ = static_cast<std::uint8_t>(v + 128);
             } else {
-                const auto sample = static_cast<std::int16_t>(in[from] | (in[from + 1] << 8));
-                const auto v = static_cast<std::int16_t>(std::lround(sample * gains[c]));
-                out[to] = static_cast<std::uint8_t>(v & 0xff);
-                out[to + 1] = static_cast<std::uint8_t>((v >> 8) & 0xff);
+                const std::int32_t sample = static_cast<std::int16_t>(from[0] | (from[1] << 8));
+                const std::int32_t v = (sample * gains[c] + 32768) >> 16;
+                *to++ = static_cast<std::uint8_t>(v & 0xff);
+                *to++ = static_cast<std::uint8_t>((v >> 8) & 0xff);
             }
         }
     }
+    out.data = out.storage.data();
+    out.bytes = out.storage.size();
     return out;
 }
 
@@ -236,12 +250,12 @@ void DGCAudio::setSoundLibrary(DGCSoundLib& library) {
     for (const core::LibrarySound& sound : library.sounds()) {
         checkFormat(sound);
         if (device_ != nullptr) {
-            const std::vector<std::uint8_t> samples = stereoSamples(sound);
+            const StereoSamples samples = stereoSamples(sound);
             alGetError();
             Playable p;
             alGenBuffers(1, &p.buffer);
             alBufferData(p.buffer, sound.Format.wBitsPerSample == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16,
-                         samples.data(), static_cast<ALsizei>(samples.size()),
+                         samples.data, static_cast<ALsizei>(samples.bytes),
                          static_cast<ALsizei>(sound.Format.nSamplesPerSec));
             if (alGetError() != AL_NO_ERROR) {
                 alDeleteBuffers(1, &p.buffer);
