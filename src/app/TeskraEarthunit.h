@@ -115,7 +115,7 @@ public:
 
     // Sound.
     sound::DGCSoundLib DGCSoundLib1;
-    sound::DGCAudio DGCAudio1;
+    sound::DGCAudio DGCAudio1{DGCSoundLib1};
 
     // ---- Application shell (app/) -----------------------------------------------------------
     void FormCreate();

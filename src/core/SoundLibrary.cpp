@@ -5,14 +5,13 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace core {
 
 namespace {
 
 class Reader {
-public:
+  public:
     explicit Reader(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
 
     std::size_t left() const { return bytes_.size() - pos_; }
@@ -48,7 +47,7 @@ public:
         pos_ += count;
     }
 
-private:
+  private:
     const std::vector<std::uint8_t>& bytes_;
     std::size_t pos_ = 0;
 };
@@ -134,16 +133,28 @@ std::vector<LibrarySound> parseSoundLibrary(const std::vector<std::uint8_t>& byt
     return sounds;
 }
 
-std::vector<LibrarySound> readSoundLibraryFile(const std::string& fileName) {
+std::vector<std::uint8_t> readSoundLibraryBytes(const std::string& fileName) {
     std::ifstream file(fileName, std::ios::binary);
     if (!file) {
         throw Error("Cannot open file " + fileName);
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) {
+    // One read of the whole file: a library of several megabytes is read at every activation.
+    file.seekg(0, std::ios::end);
+    const std::streamoff length = file.tellg();
+    file.seekg(0, std::ios::beg);
+    if (!file || length < 0) {
         throw Error("Stream read error");
     }
-    return parseSoundLibrary(bytes);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+    file.read(reinterpret_cast<char*>(bytes.data()), length);
+    if (file.gcount() != length) {
+        throw Error("Stream read error");
+    }
+    return bytes;
+}
+
+std::vector<LibrarySound> readSoundLibraryFile(const std::string& fileName) {
+    return parseSoundLibrary(readSoundLibraryBytes(fileName));
 }
 
 std::vector<std::uint8_t> serializeSoundLibrary(const std::vector<LibrarySound>& sounds) {

@@ -42,7 +42,11 @@ constexpr std::size_t SoundHeaderSize = 44;
 // before anything is reserved.
 std::vector<LibrarySound> parseSoundLibrary(const std::vector<std::uint8_t>& bytes);
 
-// Reads the file; a file that cannot be opened throws "Cannot open file <fileName>".
+// The whole content of a file; a file that cannot be opened throws "Cannot open file <fileName>",
+// a failing read "Stream read error".
+std::vector<std::uint8_t> readSoundLibraryBytes(const std::string& fileName);
+
+// Reads the file: readSoundLibraryBytes, then parseSoundLibrary.
 std::vector<LibrarySound> readSoundLibraryFile(const std::string& fileName);
 
 // Writes the layout (used by the generator and by tests to build fixtures).

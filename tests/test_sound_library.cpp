@@ -1,0 +1,197 @@
+// Reading the "SL10" sound-library layout: the example library, damaged and odd files, and the
+// library component's keep-or-discard rules.
+#include "FormFixture.h"
+#include "SoundFixtures.h"
+
+#include "core/Error.h"
+#include "core/SoundLibrary.h"
+#include "sound/DGCSound.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <optional>
+
+// The largest single allocation while `trackAllocations` is on: proves that a damaged count or
+// size never makes the reader reserve what the file cannot hold.
+namespace {
+bool trackAllocations = false;
+std::size_t largestAllocation = 0;
+} // namespace
+
+void* operator new(std::size_t size) {
+    if (trackAllocations && size > largestAllocation) {
+        largestAllocation = size;
+    }
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using core::LibrarySound;
+using testing_support::pcmSound;
+using testing_support::put32At;
+
+// The example library: one sound "tick", PCM, 2 channels, 44 100 Hz, 16 bits, 13 104 bytes.
+std::vector<std::uint8_t> exampleLibrary() {
+    LibrarySound tick = pcmSound(3276, 1234, 2, 16, "tick");
+    return core::serializeSoundLibrary({tick});
+}
+
+std::string errorOf(const std::vector<std::uint8_t>& bytes) {
+    try {
+        core::parseSoundLibrary(bytes);
+    } catch (const core::Error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+void expectTick(const LibrarySound& s) {
+    EXPECT_EQ(s.Format.wFormatTag, 1);
+    EXPECT_EQ(s.Format.nChannels, 2);
+    EXPECT_EQ(s.Format.nSamplesPerSec, 44100u);
+    EXPECT_EQ(s.Format.nAvgBytesPerSec, 176400u);
+    EXPECT_EQ(s.Format.nBlockAlign, 4);
+    EXPECT_EQ(s.Format.wBitsPerSample, 16);
+    EXPECT_EQ(s.Format.cbSize, 0);
+    EXPECT_EQ(s.Pan, 0);
+    EXPECT_EQ(s.Volume, 0);
+    EXPECT_EQ(s.Data.size(), 13104u);
+    EXPECT_EQ(s.name(), "tick");
+}
+
+TEST(SoundLibraryReader, ReadsTheExampleLibraryFieldByField) {
+    const std::vector<std::uint8_t> bytes = exampleLibrary();
+    ASSERT_EQ(bytes.size(), 13156u);
+    // Byte positions of the example's table.
+    EXPECT_EQ(bytes[4], 1);
+    EXPECT_EQ(bytes[28], 4);
+    EXPECT_EQ(bytes[29], 't');
+    EXPECT_EQ(bytes[48] | bytes[49] << 8, 13104);
+    const std::vector<LibrarySound> sounds = core::parseSoundLibrary(bytes);
+    ASSERT_EQ(sounds.size(), 1u);
+    expectTick(sounds[0]);
+    EXPECT_EQ(sounds[0].Data[0] | sounds[0].Data[1] << 8, 1234);
+}
+
+TEST(SoundLibraryReader, BuiltInLibraryIsTheOneTickSound) {
+    sound::DGCSoundLib library;
+    ASSERT_EQ(library.sounds().size(), 1u);
+    expectTick(library.sounds()[0]);
+    EXPECT_EQ(library.fileName(), "");
+}
+
+// One case of the table: how the bytes are made, and the error (empty: read with `count` sounds).
+struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    std::size_t count = 0;
+};
+
+std::vector<Case> cases() {
+    const std::vector<std::uint8_t> one = core::serializeSoundLibrary({pcmSound(10)});
+    const std::vector<std::uint8_t> two =
+        core::serializeSoundLibrary({pcmSound(10, 100, 2, 16, "same"), pcmSound(20, 200, 2, 16, "same")});
+    auto with = [](std::vector<std::uint8_t> b, auto change) {
+        change(b);
+        return b;
+    };
+    const std::string readError = "Stream read error";
+    const std::string notLibrary = "Not a valid Sound Library File";
+    const std::size_t sizeField = 8 + 40;
+    return {
+        {"lower-case signature", with(one, [](auto& b) { b[0] = 's', b[1] = 'l'; }), "", 1},
+        {"SL11", with(one, [](auto& b) { b[3] = '1'; }), notLibrary},
+        {"zero byte in the signature", with(one, [](auto& b) { b[3] = 0; }), notLibrary},
+        {"signature checked before Count 0", with(one, [](auto& b) { b[2] = '2', put32At(b, 4, 0); }),
+         notLibrary},
+        {"8 bytes with Count 1", {'S', 'L', '1', '0', 1, 0, 0, 0}, readError},
+        {"shorter than the header", {'S', 'L', '1', '0', 1}, readError},
+        {"empty file", {}, readError},
+        {"Count 0", with(one, [](auto& b) { put32At(b, 4, 0); }), "TDGCSounds: GemMem Failed for FSounds"},
+        {"Size 0", with(one, [&](auto& b) { put32At(b, sizeField, 0); }),
+         "TDGCSounds: GemMem Failed for Sound.Data"},
+        {"file ends inside a sound header", with(one, [](auto& b) { b.resize(8 + 30); }), readError},
+        {"file ends inside the data", with(one, [](auto& b) { b.pop_back(); }), readError},
+        {"Count 2 with one sound", with(one, [](auto& b) { put32At(b, 4, 2); }), readError},
+        {"trailing bytes", with(one, [](auto& b) { b.insert(b.end(), 100, 0xEE); }), "", 1},
+        {"two sounds with one name", two, "", 2},
+        {"huge Count", with(one, [](auto& b) { put32At(b, 4, 0x7fffffff); }), readError},
+        {"negative Count", with(one, [](auto& b) { put32At(b, 4, 0xffffffff); }), readError},
+        {"huge Size", with(one, [&](auto& b) { put32At(b, sizeField, 0x7fffffff); }), readError},
+        {"negative Size", with(one, [&](auto& b) { put32At(b, sizeField, 0x80000000); }), readError},
+    };
+}
+
+TEST(SoundLibraryReader, TableOfFiles) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.what);
+        largestAllocation = 0;
+        trackAllocations = true;
+        const std::string error = errorOf(c.bytes);
+        trackAllocations = false;
+        EXPECT_EQ(error, c.error);
+        // Nothing near the size a damaged field claims is ever reserved.
+        EXPECT_LT(largestAllocation, 64u * 1024u);
+        if (c.error.empty()) {
+            EXPECT_EQ(core::parseSoundLibrary(c.bytes).size(), c.count);
+        }
+    }
+}
+
+TEST(SoundLibraryReader, SoundsWithOneNameKeepTheirOwnIndex) {
+    const std::vector<LibrarySound> sounds = core::parseSoundLibrary(
+        core::serializeSoundLibrary({pcmSound(10, 100, 2, 16, "same"), pcmSound(20, 200, 1, 8, "same")}));
+    ASSERT_EQ(sounds.size(), 2u);
+    EXPECT_EQ(sounds[0].Data.size(), 40u);
+    EXPECT_EQ(sounds[1].Data.size(), 20u);
+    EXPECT_EQ(sounds[1].Format.wBitsPerSample, 8);
+}
+
+TEST(SoundLibraryFile, MissingFileKeepsTheSoundsAndForgetsTheName) {
+    testing_support::TempWorkingDir dir;
+    sound::DGCSoundLib library;
+    try {
+        library.LoadFromFile("snd.sdl");
+        FAIL() << "no error";
+    } catch (const core::Error& e) {
+        EXPECT_STREQ(e.what(), "Cannot open file snd.sdl");
+    }
+    ASSERT_EQ(library.sounds().size(), 1u);
+    EXPECT_EQ(library.sounds()[0].name(), "tick");
+
+    testing_support::writeLibrary("snd.sdl", testing_support::gameLibrary(10));
+    library.LoadFromFile("snd.sdl");
+    EXPECT_EQ(library.sounds().size(), 11u);
+    EXPECT_EQ(library.fileName(), "snd.sdl");
+
+    // A later failing open keeps the sounds but not the name.
+    EXPECT_THROW(library.LoadFromFile("other.sdl"), core::Error);
+    EXPECT_EQ(library.sounds().size(), 11u);
+    EXPECT_EQ(library.fileName(), "");
+}
+
+TEST(SoundLibraryFile, DamagedFileLeavesNoSoundsAndNoName) {
+    testing_support::TempWorkingDir dir;
+    sound::DGCSoundLib library;
+    testing_support::writeLibrary("snd.sdl", testing_support::gameLibrary(10));
+    library.LoadFromFile("snd.sdl");
+    testing_support::writeFile("bad.sdl", {'S', 'L', '1', '0', 1, 0, 0, 0});
+    EXPECT_THROW(library.LoadFromFile("bad.sdl"), core::Error);
+    EXPECT_TRUE(library.sounds().empty());
+    EXPECT_EQ(library.fileName(), "");
+}
+
+} // namespace

@@ -1,0 +1,252 @@
+// The player on OpenAL's loopback device: Play, Replay and Stop with their play positions, a
+// sound that ends, pan and volume, the building errors, and the silent mode without a device.
+#include "FormFixture.h"
+#include "SoundFixtures.h"
+
+#include "core/Error.h"
+#include "sound/DGCSound.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+using sound::DGCAudio;
+using sound::DGCSoundLib;
+using sound::SoundDevice;
+using testing_support::pcmSound;
+
+// A library read from a file written in a temporary working directory.
+class PlayerTest : public ::testing::Test {
+  protected:
+    void load(const std::vector<core::LibrarySound>& sounds) {
+        testing_support::writeLibrary("lib.sdl", sounds);
+        library.LoadFromFile("lib.sdl");
+        audio.setSoundLibrary(library);
+    }
+    // Left and right of the last of the next `frames` frames rendered. The mixer ramps a start
+    // or a stop over a few dozen frames, so levels are read after that.
+    std::pair<int, int> levelAfter(int frames = 200) {
+        const std::vector<std::int16_t> out = audio.render(frames);
+        return {out[out.size() - 2], out.back()};
+    }
+
+    testing_support::TempWorkingDir dir;
+    DGCSoundLib library;
+    DGCAudio audio{library, SoundDevice::loopback()};
+};
+
+// Output levels carry the mixer's dither of one step.
+void expectLevel(std::pair<int, int> level, double left, double right) {
+    EXPECT_NEAR(level.first, left, 2);
+    EXPECT_NEAR(level.second, right, 2);
+}
+
+std::string errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const core::Error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST_F(PlayerTest, BuiltInTickIsBuiltAndPlaysOutToItsStart) {
+    ASSERT_FALSE(audio.silent());
+    EXPECT_EQ(audio.builtCount(), 1);
+    audio.Play(0);
+    EXPECT_TRUE(audio.isPlaying(0));
+    const std::vector<std::int16_t> out = audio.render(3276);
+    int loudest = 0;
+    for (std::int16_t s : out) {
+        loudest = std::max(loudest, std::abs(static_cast<int>(s)));
+    }
+    EXPECT_GT(loudest, 1000);
+    audio.render(64);
+    EXPECT_FALSE(audio.isPlaying(0));
+    EXPECT_EQ(audio.position(0), 0);
+}
+
+TEST_F(PlayerTest, PlayStopAndReplayKeepOrResetThePosition) {
+    load({pcmSound(1000, 8000)});
+    audio.Play(0);
+    audio.render(300);
+    EXPECT_EQ(audio.position(0), 300);
+
+    // Play while playing changes nothing.
+    audio.Play(0);
+    EXPECT_EQ(audio.position(0), 300);
+
+    // Stop keeps the position and silences the output.
+    audio.Stop(0);
+    EXPECT_FALSE(audio.isPlaying(0));
+    expectLevel(levelAfter(100), 0, 0);
+    EXPECT_EQ(audio.position(0), 300);
+
+    // Play goes on from there; the sound ends 700 frames later and stands at its start.
+    audio.Play(0);
+    EXPECT_EQ(audio.position(0), 300);
+    expectLevel(levelAfter(600), 8000, 8000);
+    EXPECT_EQ(audio.position(0), 900);
+    audio.render(200);
+    EXPECT_FALSE(audio.isPlaying(0));
+    EXPECT_EQ(audio.position(0), 0);
+
+    // After the end, Play starts from the beginning.
+    audio.Play(0);
+    audio.render(10);
+    EXPECT_EQ(audio.position(0), 10);
+
+    // Replay starts again from the beginning, playing or stopped.
+    audio.render(400);
+    audio.Replay(0);
+    EXPECT_EQ(audio.position(0), 0);
+    EXPECT_TRUE(audio.isPlaying(0));
+    audio.render(50);
+    audio.Stop(0);
+    audio.Replay(0);
+    EXPECT_EQ(audio.position(0), 0);
+    EXPECT_TRUE(audio.isPlaying(0));
+}
+
+TEST_F(PlayerTest, CuesPlayTogetherAndCuesAboveTheLibraryDoNothing) {
+    load({pcmSound(500, 1000), pcmSound(500, 2000)});
+    EXPECT_EQ(audio.builtCount(), 2);
+    audio.Play(0);
+    audio.Play(1);
+    expectLevel(levelAfter(), 3000, 3000);
+    audio.Stop(0);
+    expectLevel(levelAfter(), 2000, 2000);
+    EXPECT_NO_THROW(audio.Play(2));
+    EXPECT_NO_THROW(audio.Replay(10));
+    EXPECT_NO_THROW(audio.Stop(-1));
+}
+
+TEST_F(PlayerTest, AssigningTheLibraryStopsWhatPlayedAndRewinds) {
+    load({pcmSound(1000), pcmSound(1000)});
+    audio.Play(0);
+    audio.Play(1);
+    audio.render(100);
+    audio.Stop(1);
+    audio.setSoundLibrary(library);
+    EXPECT_FALSE(audio.isPlaying(0));
+    EXPECT_EQ(audio.position(1), 0);
+    expectLevel(levelAfter(), 0, 0);
+}
+
+TEST_F(PlayerTest, FileLibraryDropsItsSamplesAndIsReadAgainForTheNextBuild) {
+    load({pcmSound(100, 1000)});
+    ASSERT_EQ(library.sounds().size(), 1u);
+    EXPECT_TRUE(library.sounds()[0].Data.empty());
+    testing_support::writeLibrary("lib.sdl", {pcmSound(1000, 3000), pcmSound(1000, 4000)});
+    audio.setSoundLibrary(library);
+    EXPECT_EQ(audio.builtCount(), 2);
+    audio.Play(1);
+    expectLevel(levelAfter(), 4000, 4000);
+}
+
+TEST_F(PlayerTest, PanAndVolumeAreAppliedWhenBuilt) {
+    struct Level {
+        const char* what;
+        core::LibrarySound sound;
+        double left, right;
+    };
+    auto with = [](core::LibrarySound s, int pan, int volume) {
+        s.Pan = pan;
+        s.Volume = volume;
+        return s;
+    };
+    const core::LibrarySound stereo = pcmSound(1000, 10000);
+    const std::vector<Level> levels = {
+        {"centre, full", stereo, 10000, 10000},
+        {"-6 dB", with(stereo, 0, -600), 10000 * std::pow(10, -0.3), 10000 * std::pow(10, -0.3)},
+        {"right by 20 dB", with(stereo, 2000, 0), 1000, 10000},
+        {"left by 20 dB at -6 dB", with(stereo, -2000, -600), 10000 * std::pow(10, -0.3),
+         1000 * std::pow(10, -0.3)},
+        {"full left", with(stereo, -10000, 0), 10000, 0},
+        {"silent", with(stereo, 0, -10000), 0, 0},
+        {"mono plays on both sides", pcmSound(1000, 10000, 1, 16), 10000, 10000},
+        {"8-bit mono", pcmSound(1000, 64 * 256, 1, 8), 64 * 256, 64 * 256},
+    };
+    for (const Level& level : levels) {
+        SCOPED_TRACE(level.what);
+        load({level.sound});
+        audio.Play(0);
+        expectLevel(levelAfter(), level.left, level.right);
+    }
+}
+
+TEST_F(PlayerTest, BuildingErrorsKeepTheSoundsBuiltBefore) {
+    auto with = [](auto change) {
+        core::LibrarySound s = pcmSound(10);
+        change(s);
+        return s;
+    };
+    const std::string create = "CreateSoundBuffer Failed";
+    const std::vector<std::pair<core::LibrarySound, std::string>> bad = {
+        {with([](auto& s) { s.Format.wFormatTag = 2; }), create},
+        {with([](auto& s) { s.Format.nChannels = 3, s.Format.nBlockAlign = 6; }), create},
+        {with([](auto& s) { s.Format.wBitsPerSample = 24, s.Format.nBlockAlign = 6; }), create},
+        {with([](auto& s) { s.Format.nBlockAlign = 2; }), create},
+        {with([](auto& s) { s.Format.nSamplesPerSec = 50; }), create},
+        {with([](auto& s) { s.Data.resize(3); }), create},
+        {with([](auto& s) { s.Pan = 10001; }), "SetPan Failed"},
+        {with([](auto& s) { s.Volume = 1; }), "SetVolume Failed"},
+        {with([](auto& s) { s.Volume = -10001; }), "SetVolume Failed"},
+    };
+    for (const auto& [sound, error] : bad) {
+        SCOPED_TRACE(error);
+        testing_support::writeLibrary("lib.sdl", {pcmSound(1000, 5000), sound, pcmSound(100)});
+        library.LoadFromFile("lib.sdl");
+        EXPECT_EQ(errorOf([&] { audio.setSoundLibrary(library); }), error);
+        EXPECT_EQ(audio.builtCount(), 1);
+        audio.Play(0);
+        expectLevel(levelAfter(), 5000, 5000);
+        EXPECT_NO_THROW(audio.Play(2));
+    }
+    // When even the first sound cannot be built, no sounds exist and a cue says so.
+    testing_support::writeLibrary("lib.sdl", {bad[0].first});
+    library.LoadFromFile("lib.sdl");
+    EXPECT_EQ(errorOf([&] { audio.setSoundLibrary(library); }), create);
+    EXPECT_EQ(errorOf([&] { audio.Play(9); }), "A library must be assigned to SoundLibrary");
+}
+
+TEST(Player, WithoutALibraryEveryCueAsksForOne) {
+    DGCAudio audio{SoundDevice::loopback()};
+    const std::string error = "A library must be assigned to SoundLibrary";
+    EXPECT_EQ(errorOf([&] { audio.Play(9); }), error);
+    EXPECT_EQ(errorOf([&] { audio.Replay(0); }), error);
+    EXPECT_EQ(errorOf([&] { audio.Stop(4); }), error);
+}
+
+TEST(Player, WithoutADeviceRunsSilentAndSaysSoOnce) {
+    DGCSoundLib library;
+    ::testing::internal::CaptureStderr();
+    DGCAudio audio{library, SoundDevice::byName("Teskra no such device")};
+    audio.Play(0);
+    audio.Replay(0);
+    audio.Stop(0);
+    audio.setSoundLibrary(library);
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(audio.silent());
+    EXPECT_EQ(audio.builtCount(), 1);
+    EXPECT_FALSE(audio.isPlaying(0));
+    // OpenAL and ALSA may add their own diagnostics; ours is one line.
+    std::size_t ours = 0;
+    for (std::size_t at = printed.find(DGCAudio::SilentNotice); at != std::string::npos;
+         at = printed.find(DGCAudio::SilentNotice, at + 1)) {
+        ++ours;
+    }
+    EXPECT_EQ(ours, 1u);
+    // The building checks are the same with or without a device.
+    testing_support::TempWorkingDir dir;
+    core::LibrarySound wide = pcmSound(10);
+    wide.Format.wBitsPerSample = 24;
+    testing_support::writeLibrary("lib.sdl", {wide});
+    library.LoadFromFile("lib.sdl");
+    EXPECT_EQ(errorOf([&] { audio.setSoundLibrary(library); }), "CreateSoundBuffer Failed");
+}
+
+} // namespace
