@@ -29,8 +29,10 @@ QImage blankImage(int w, int h, const QColor& fill) {
 }
 
 void savePng(const QImage& image, const QString& path) {
-    // Opaque 24-bit pictures unless the image is palette based; no time or text chunks are written.
-    QImage out = image.format() == QImage::Format_Indexed8 ? image : image.convertToFormat(QImage::Format_RGB32);
+    // Opaque 24-bit pictures, except palette images and straight-alpha ones (the icons), which keep
+    // their format; no time or text chunks are written.
+    const bool keep = image.format() == QImage::Format_Indexed8 || image.format() == QImage::Format_ARGB32;
+    QImage out = keep ? image : image.convertToFormat(QImage::Format_RGB32);
     out.setDotsPerMeterX(3780);
     out.setDotsPerMeterY(3780);
     QImageWriter writer(path, "png");
@@ -159,7 +161,7 @@ void mountain(QPainter& p, QPointF peak, double leftX, double rightX, double bas
             cap.lineTo(x, y);
         }
         cap.closeSubpath();
-        p.clipPath(m);
+        p.setClipPath(m);
         p.setBrush(snow);
         p.drawPath(cap);
         p.setClipping(false);
