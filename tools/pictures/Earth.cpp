@@ -9,8 +9,12 @@ namespace gen {
 namespace {
 constexpr double kDeg = M_PI / 180.0;
 
-double millerY(double latDeg) { return 1.25 * std::log(std::tan(M_PI / 4 + 0.4 * latDeg * kDeg)); }
-double millerLat(double y) { return (std::atan(std::exp(y / 1.25)) - M_PI / 4) / 0.4 / kDeg; }
+double millerY(double latDeg) {
+    return 1.25 * std::log(std::tan(M_PI / 4 + 0.4 * latDeg * kDeg));
+}
+double millerLat(double y) {
+    return (std::atan(std::exp(y / 1.25)) - M_PI / 4) / 0.4 / kDeg;
+}
 } // namespace
 
 Earth::Earth(const QString& texturePath) {

@@ -7,7 +7,7 @@
 namespace gen {
 
 class Earth {
-public:
+  public:
     explicit Earth(const QString& texturePath);
     // Colour at a latitude and longitude in degrees, bilinear.
     QRgb sample(double latDeg, double lonDeg) const;
@@ -17,7 +17,7 @@ public:
     // centred on lat0/lon0, with a thin atmosphere rim.
     QImage globe(int diameter, double lat0, double lon0, double light = 1.0) const;
 
-private:
+  private:
     QImage texture_;
 };
 

@@ -66,8 +66,8 @@ void roundTower(Pen& p, double cx, double baseY, double w, double h, const QColo
     p.poly({{cx - w / 2 - 1.5, baseY - h}, {cx, baseY - h - roofH}, {cx + w / 2 + 1.5, baseY - h}}, roof);
 }
 
-void windows(Pen& p, double x, double y, double w, double h, double dx, double dy, const QColor& c, double ww = 1.4,
-             double wh = 2.0) {
+void windows(Pen& p, double x, double y, double w, double h, double dx, double dy, const QColor& c,
+             double ww = 1.4, double wh = 2.0) {
     for (double yy = y; yy < y + h - wh * 0.5; yy += dy) {
         for (double xx = x; xx < x + w - ww * 0.5; xx += dx) {
             p.rect(xx, yy, ww, wh, c);
@@ -133,7 +133,8 @@ void amboseli(QImage& img) {
     Pen p(img);
     p.sky({C(0x2B, 0x1B, 0x4A), C(0xE0, 0x5A, 0x2A), C(0xFF, 0xC0, 0x4D)}, 80);
     glowDisc(p, QPointF(92, 66), 9, C(0xFF, 0xF1, 0xB0), C(0xFF, 0xB0, 0x40, 150), 3.2);
-    mountain(p, QPointF(48, 34), -10, 112, 72, C(0x6A, 0x3B, 0x5E), C(0x52, 0x2C, 0x4C), C(0xF6, 0xE6, 0xF0), 0.18);
+    mountain(p, QPointF(48, 34), -10, 112, 72, C(0x6A, 0x3B, 0x5E), C(0x52, 0x2C, 0x4C), C(0xF6, 0xE6, 0xF0),
+             0.18);
     p.rect(0, 70, W, 50, C(0xB8, 0x7A, 0x2C));
     verticalGradient(p, QRectF(0, 70, W, 50), {{0, C(0xD9, 0x93, 0x3A)}, {1, C(0x6A, 0x3E, 0x12)}});
     for (int i = 0; i < 40; ++i) {
@@ -177,8 +178,9 @@ void amsterdamCanal(QImage& img) {
         p.sky({C(0x5D, 0xA9, 0xE9), C(0xCD, 0xE8, 0xFA)}, 70);
         cloud(p, QPointF(30, 16), 34, C(255, 255, 255, 230));
         cloud(p, QPointF(104, 10), 26, C(255, 255, 255, 200));
-        const C colours[] = {C(0x8E, 0x3B, 0x2A), C(0x2F, 0x4E, 0x6F), C(0xD9, 0xB2, 0x6F), C(0x5B, 0x2F, 0x22),
-                             C(0x3F, 0x6B, 0x4A), C(0xB6, 0x54, 0x32), C(0x7A, 0x6A, 0x58)};
+        const C colours[] = {C(0x8E, 0x3B, 0x2A), C(0x2F, 0x4E, 0x6F), C(0xD9, 0xB2, 0x6F),
+                             C(0x5B, 0x2F, 0x22), C(0x3F, 0x6B, 0x4A), C(0xB6, 0x54, 0x32),
+                             C(0x7A, 0x6A, 0x58)};
         double x = -2;
         int i = 0;
         while (x < W) {
@@ -210,7 +212,8 @@ void amsterdamMill(QImage& img) {
     const C rows[] = {C(0xE0, 0x20, 0x30), C(0xF5, 0xD0, 0x20), C(0xE8, 0x60, 0xA0), C(0xF0, 0x80, 0x20)};
     for (int i = 0; i < 9; ++i) {
         const double xb = -60 + i * 32;
-        p.poly({{67.5 + (i - 4) * 3.0, 76}, {67.5 + (i - 4) * 3.0 + 2.2, 76}, {xb + 22, 121}, {xb, 121}}, rows[i % 4]);
+        p.poly({{67.5 + (i - 4) * 3.0, 76}, {67.5 + (i - 4) * 3.0 + 2.2, 76}, {xb + 22, 121}, {xb, 121}},
+               rows[i % 4]);
     }
     // Windmill silhouette.
     const C m(0x14, 0x0C, 0x1C);
@@ -471,8 +474,10 @@ void altiplano(QImage& img) {
     {
         Pen p(img);
         p.sky({C(0x10, 0x40, 0xA8), C(0x70, 0xA8, 0xE0)}, 62);
-        mountain(p, QPointF(36, 22), -16, 86, 62, C(0x9A, 0x5A, 0x3A), C(0x7A, 0x44, 0x2C), C(0xF8, 0xF8, 0xFF), 0.2);
-        mountain(p, QPointF(100, 28), 56, 150, 62, C(0xB0, 0x78, 0x50), C(0x8A, 0x5A, 0x3C), C(0xF8, 0xF8, 0xFF), 0.16);
+        mountain(p, QPointF(36, 22), -16, 86, 62, C(0x9A, 0x5A, 0x3A), C(0x7A, 0x44, 0x2C),
+                 C(0xF8, 0xF8, 0xFF), 0.2);
+        mountain(p, QPointF(100, 28), 56, 150, 62, C(0xB0, 0x78, 0x50), C(0x8A, 0x5A, 0x3C),
+                 C(0xF8, 0xF8, 0xFF), 0.16);
         p.rect(0, 60, W, 6, C(0xC8, 0xA8, 0x70));
         p.rect(0, 66, W, 54, C(0x1A, 0x5C, 0xA0));
     }
@@ -627,7 +632,8 @@ void yarrangobilly(QImage& img) {
     }
     for (int i = 0; i < 12; ++i) {
         const double x = rng.range(0, W), len = rng.range(8, 30), w = rng.range(3, 6);
-        p.poly({{x - w, 106}, {x + w, 106}, {x, 106 - len}}, mix(C(0xF0, 0xD0, 0xA0), C(0x6A, 0x38, 0x18), rng.unit()));
+        p.poly({{x - w, 106}, {x + w, 106}, {x, 106 - len}},
+               mix(C(0xF0, 0xD0, 0xA0), C(0x6A, 0x38, 0x18), rng.unit()));
     }
     p.rect(0, 104, W, 16, C(0x2A, 0x16, 0x0A));
     // A still pool in the middle with the glow mirrored.
@@ -640,8 +646,10 @@ void upsalaGlacier(QImage& img) {
     {
         Pen p(img);
         p.sky({C(0x5A, 0x8A, 0xC8), C(0xD0, 0xE0, 0xF0)}, 64);
-        mountain(p, QPointF(28, 16), -20, 70, 60, C(0x4A, 0x52, 0x5A), C(0x34, 0x3A, 0x42), C(0xFF, 0xFF, 0xFF), 0.35);
-        mountain(p, QPointF(104, 20), 60, 156, 60, C(0x56, 0x5E, 0x66), C(0x3A, 0x40, 0x48), C(0xFF, 0xFF, 0xFF), 0.3);
+        mountain(p, QPointF(28, 16), -20, 70, 60, C(0x4A, 0x52, 0x5A), C(0x34, 0x3A, 0x42),
+                 C(0xFF, 0xFF, 0xFF), 0.35);
+        mountain(p, QPointF(104, 20), 60, 156, 60, C(0x56, 0x5E, 0x66), C(0x3A, 0x40, 0x48),
+                 C(0xFF, 0xFF, 0xFF), 0.3);
         // The glacier tongue pouring between the peaks to its ice front.
         p.poly({{50, 40}, {84, 40}, {120, 62}, {10, 62}}, C(0xE8, 0xF4, 0xFC));
         p.poly({{10, 62}, {120, 62}, {120, 70}, {10, 70}}, C(0x9A, 0xD0, 0xF0));
@@ -666,21 +674,25 @@ void penguin(Pen& p, double x, double y, double s) {
     p.ellipse(x, y, 3 * s, 6 * s, C(0x10, 0x10, 0x14));
     p.ellipse(x + 0.8 * s, y + 0.6 * s, 2 * s, 4.6 * s, C(0xF8, 0xF8, 0xF8));
     p.ellipse(x + 0.3 * s, y - 6.2 * s, 2.2 * s, 2.2 * s, C(0x10, 0x10, 0x14));
-    p.poly({{x + 2 * s, y - 6.4 * s}, {x + 4 * s, y - 5.8 * s}, {x + 2 * s, y - 5.4 * s}}, C(0xF0, 0x80, 0x20));
+    p.poly({{x + 2 * s, y - 6.4 * s}, {x + 4 * s, y - 5.8 * s}, {x + 2 * s, y - 5.4 * s}},
+           C(0xF0, 0x80, 0x20));
 }
 
 void petermann(QImage& img) {
     Rng rng(19);
     Pen p(img);
     p.sky({C(0x9A, 0xA8, 0xC0), C(0xE4, 0xE8, 0xF0)}, 50);
-    mountain(p, QPointF(40, 14), -30, 110, 50, C(0xE8, 0xEE, 0xF6), C(0xB8, 0xC4, 0xD8), C(0xFF, 0xFF, 0xFF), 0.0);
-    mountain(p, QPointF(110, 22), 60, 170, 50, C(0xDC, 0xE4, 0xEE), C(0xA8, 0xB4, 0xC8), C(0xFF, 0xFF, 0xFF), 0.0);
+    mountain(p, QPointF(40, 14), -30, 110, 50, C(0xE8, 0xEE, 0xF6), C(0xB8, 0xC4, 0xD8), C(0xFF, 0xFF, 0xFF),
+             0.0);
+    mountain(p, QPointF(110, 22), 60, 170, 50, C(0xDC, 0xE4, 0xEE), C(0xA8, 0xB4, 0xC8), C(0xFF, 0xFF, 0xFF),
+             0.0);
     p.rect(0, 48, W, 14, C(0x2A, 0x40, 0x5A));
     ripples(p, rng, QRectF(0, 50, W, 10), C(255, 255, 255, 90), 14);
     // Dark rocks with patches of snow and a colony of gentoo penguins.
     p.poly({{0, 62}, {30, 58}, {70, 62}, {110, 57}, {135, 60}, {135, 120}, {0, 120}}, C(0x3A, 0x36, 0x34));
     for (int i = 0; i < 10; ++i) {
-        p.ellipse(rng.range(0, W), rng.range(66, 110), rng.range(6, 14), rng.range(2, 4), C(0xF0, 0xF2, 0xF6));
+        p.ellipse(rng.range(0, W), rng.range(66, 110), rng.range(6, 14), rng.range(2, 4),
+                  C(0xF0, 0xF2, 0xF6));
     }
     for (int i = 0; i < 9; ++i) {
         const double x = 12 + i * 13 + rng.range(-3, 3);
@@ -813,9 +825,12 @@ void ushuaia(QImage& img) {
     {
         Pen p(img);
         p.sky({C(0x50, 0x60, 0x78), C(0xB8, 0xC4, 0xD0)}, 64);
-        mountain(p, QPointF(30, 24), -20, 80, 62, C(0x4A, 0x50, 0x58), C(0x36, 0x3A, 0x42), C(0xF4, 0xF6, 0xFA), 0.4);
-        mountain(p, QPointF(76, 16), 36, 120, 62, C(0x54, 0x5A, 0x62), C(0x3C, 0x40, 0x48), C(0xF4, 0xF6, 0xFA), 0.45);
-        mountain(p, QPointF(118, 30), 90, 160, 62, C(0x4A, 0x50, 0x58), C(0x36, 0x3A, 0x42), C(0xF4, 0xF6, 0xFA), 0.35);
+        mountain(p, QPointF(30, 24), -20, 80, 62, C(0x4A, 0x50, 0x58), C(0x36, 0x3A, 0x42),
+                 C(0xF4, 0xF6, 0xFA), 0.4);
+        mountain(p, QPointF(76, 16), 36, 120, 62, C(0x54, 0x5A, 0x62), C(0x3C, 0x40, 0x48),
+                 C(0xF4, 0xF6, 0xFA), 0.45);
+        mountain(p, QPointF(118, 30), 90, 160, 62, C(0x4A, 0x50, 0x58), C(0x36, 0x3A, 0x42),
+                 C(0xF4, 0xF6, 0xFA), 0.35);
         p.rect(0, 62, W, 58, C(0x2A, 0x3A, 0x4A));
     }
     mirror(img, 62, C(0x2A, 0x3A, 0x50), 0.45, 1.4, 24);
@@ -853,7 +868,8 @@ void montrealBiosphere(QImage& img) {
     p.setPen(Qt::NoPen);
     // Autumn maples at its foot.
     for (int i = 0; i < 10; ++i) {
-        const C leaves = i % 3 == 0 ? C(0xE0, 0x40, 0x20) : (i % 3 == 1 ? C(0xF0, 0xA0, 0x20) : C(0xC0, 0x20, 0x20));
+        const C leaves =
+            i % 3 == 0 ? C(0xE0, 0x40, 0x20) : (i % 3 == 1 ? C(0xF0, 0xA0, 0x20) : C(0xC0, 0x20, 0x20));
         broadTree(p, 4 + i * 14 + rng.range(-3, 3), 104, rng.range(20, 30), C(0x3A, 0x24, 0x18), leaves);
     }
     p.rect(0, 100, W, 20, C(0x5A, 0x7A, 0x30));
@@ -1247,14 +1263,16 @@ void fujiBlossom(QImage& img) {
     Rng rng(38);
     Pen p(img);
     p.sky({C(0x8A, 0xC0, 0xF0), C(0xF4, 0xE8, 0xF0)}, 90);
-    mountain(p, QPointF(80, 22), 20, 150, 84, C(0x5A, 0x70, 0xA0), C(0x4A, 0x5C, 0x88), C(0xFF, 0xFF, 0xFF), 0.32);
+    mountain(p, QPointF(80, 22), 20, 150, 84, C(0x5A, 0x70, 0xA0), C(0x4A, 0x5C, 0x88), C(0xFF, 0xFF, 0xFF),
+             0.32);
     // The five-storey pagoda on the hillside.
     const C red(0xC8, 0x28, 0x20), dark(0x3A, 0x1A, 0x1A);
     for (int i = 0; i < 5; ++i) {
         const double y = 96 - i * 12;
         const double w = 18 - i * 2.2;
         p.rect(30 - w * 0.55, y - 8, w * 1.1, 8, red);
-        p.poly({{30 - w - 4, y - 8}, {30 + w + 4, y - 8}, {30 + w * 0.6, y - 12}, {30 - w * 0.6, y - 12}}, dark);
+        p.poly({{30 - w - 4, y - 8}, {30 + w + 4, y - 8}, {30 + w * 0.6, y - 12}, {30 - w * 0.6, y - 12}},
+               dark);
     }
     p.line(30, 36, 30, 28, dark, 1.2);
     p.rect(0, 96, W, 24, C(0x4A, 0x7A, 0x3A));
@@ -1277,7 +1295,8 @@ void tokyoTower(QImage& img) {
     while (x < W) {
         const double w = rng.range(6, 12), h = rng.range(16, 44);
         p.rect(x, 104 - h, w, h, C(0x10, 0x14, 0x30));
-        lightsIn(p, rng, x + 1, 106 - h, w - 1, h - 4, rng.unit() < 0.5 ? C(0xFF, 0xF0, 0xC0) : C(0xC0, 0xE0, 0xFF), 0.35);
+        lightsIn(p, rng, x + 1, 106 - h, w - 1, h - 4,
+                 rng.unit() < 0.5 ? C(0xFF, 0xF0, 0xC0) : C(0xC0, 0xE0, 0xFF), 0.35);
         x += w + 0.6;
     }
     // Tokyo Tower, lit orange-red and white.
@@ -1361,9 +1380,12 @@ void grossglockner(QImage& img) {
     Rng rng(42);
     Pen p(img);
     p.sky({C(0x1A, 0x50, 0xB0), C(0x90, 0xC8, 0xF0)}, 70);
-    mountain(p, QPointF(70, 10), 10, 130, 66, C(0x6A, 0x6A, 0x72), C(0x4A, 0x4A, 0x54), C(0xFF, 0xFF, 0xFF), 0.5);
-    mountain(p, QPointF(20, 34), -30, 60, 66, C(0x5A, 0x60, 0x5A), C(0x44, 0x4A, 0x44), C(0xF8, 0xF8, 0xFF), 0.3);
-    mountain(p, QPointF(122, 38), 90, 170, 66, C(0x5A, 0x60, 0x5A), C(0x44, 0x4A, 0x44), C(0xF8, 0xF8, 0xFF), 0.3);
+    mountain(p, QPointF(70, 10), 10, 130, 66, C(0x6A, 0x6A, 0x72), C(0x4A, 0x4A, 0x54), C(0xFF, 0xFF, 0xFF),
+             0.5);
+    mountain(p, QPointF(20, 34), -30, 60, 66, C(0x5A, 0x60, 0x5A), C(0x44, 0x4A, 0x44), C(0xF8, 0xF8, 0xFF),
+             0.3);
+    mountain(p, QPointF(122, 38), 90, 170, 66, C(0x5A, 0x60, 0x5A), C(0x44, 0x4A, 0x44), C(0xF8, 0xF8, 0xFF),
+             0.3);
     // Pasterze glacier flowing down, then green alpine meadow and the switchback road.
     p.poly({{56, 50}, {86, 50}, {96, 70}, {44, 70}}, C(0xE0, 0xEE, 0xF8));
     p.rect(0, 66, W, 54, C(0x4A, 0x9A, 0x3A));
@@ -1419,8 +1441,10 @@ void wolfurt(QImage& img) {
     Rng rng(44);
     Pen p(img);
     p.sky({C(0x60, 0xA8, 0xF0), C(0xE8, 0xF4, 0xFC)}, 60);
-    mountain(p, QPointF(30, 18), -30, 90, 60, C(0x5A, 0x7A, 0x90), C(0x4A, 0x64, 0x78), C(0xF8, 0xFA, 0xFF), 0.25);
-    mountain(p, QPointF(104, 24), 60, 160, 60, C(0x62, 0x80, 0x94), C(0x50, 0x6A, 0x7C), C(0xF8, 0xFA, 0xFF), 0.22);
+    mountain(p, QPointF(30, 18), -30, 90, 60, C(0x5A, 0x7A, 0x90), C(0x4A, 0x64, 0x78), C(0xF8, 0xFA, 0xFF),
+             0.25);
+    mountain(p, QPointF(104, 24), 60, 160, 60, C(0x62, 0x80, 0x94), C(0x50, 0x6A, 0x7C), C(0xF8, 0xFA, 0xFF),
+             0.22);
     p.rect(0, 58, W, 62, C(0x6A, 0xB8, 0x40));
     hills(p, rng, 70, 6, C(0x58, 0xA8, 0x38), 10, 0.6);
     // Village church with an onion dome among chalets.
@@ -1517,8 +1541,10 @@ void stMoritz(QImage& img) {
     Pen p(img);
     p.sky({C(0x3A, 0x40, 0x7A), C(0xC0, 0x90, 0xB8), C(0xF8, 0xC8, 0xB8)}, 70);
     // Alpenglow on the peaks.
-    mountain(p, QPointF(40, 18), -20, 100, 62, C(0x8A, 0x70, 0x9A), C(0x6A, 0x58, 0x80), C(0xFF, 0xD0, 0xD8), 0.45);
-    mountain(p, QPointF(108, 26), 64, 170, 62, C(0x7A, 0x64, 0x8C), C(0x5E, 0x4E, 0x74), C(0xFF, 0xC8, 0xD0), 0.4);
+    mountain(p, QPointF(40, 18), -20, 100, 62, C(0x8A, 0x70, 0x9A), C(0x6A, 0x58, 0x80), C(0xFF, 0xD0, 0xD8),
+             0.45);
+    mountain(p, QPointF(108, 26), 64, 170, 62, C(0x7A, 0x64, 0x8C), C(0x5E, 0x4E, 0x74), C(0xFF, 0xC8, 0xD0),
+             0.4);
     for (int i = 0; i < 12; ++i) {
         conifer(p, i * 12 + rng.range(-2, 2), 66, rng.range(10, 16), C(0x2A, 0x24, 0x3A));
     }
@@ -1528,7 +1554,8 @@ void stMoritz(QImage& img) {
     verticalGradient(p, QRectF(0, 68, W, 52), {{0, C(0xE0, 0xD8, 0xF0)}, {1, C(0xF8, 0xF4, 0xFC)}});
     p.setPen(QPen(C(0xB0, 0xA8, 0xD0), 0.6));
     for (int i = 0; i < 6; ++i) {
-        p.drawLine(QPointF(rng.range(0, 60), rng.range(74, 110)), QPointF(rng.range(70, 135), rng.range(74, 110)));
+        p.drawLine(QPointF(rng.range(0, 60), rng.range(74, 110)),
+                   QPointF(rng.range(70, 135), rng.range(74, 110)));
     }
     p.setPen(Qt::NoPen);
     for (int i = 0; i < 5; ++i) {
@@ -1623,7 +1650,8 @@ void valakra(QImage& img) {
     mirror(img, 62, C(0xD0, 0xC8, 0xE0), 0.45, 0.6, 50);
     Pen p(img);
     // Morning mist over the lake, a wooden jetty and a rowing boat.
-    verticalGradient(p, QRectF(0, 50, W, 24), {{0, C(255, 255, 255, 0)}, {0.5, C(255, 250, 250, 150)}, {1, C(255, 255, 255, 0)}});
+    verticalGradient(p, QRectF(0, 50, W, 24),
+                     {{0, C(255, 255, 255, 0)}, {0.5, C(255, 250, 250, 150)}, {1, C(255, 255, 255, 0)}});
     p.poly({{0, 96}, {52, 90}, {52, 93}, {0, 100}}, C(0x5A, 0x44, 0x34));
     for (int i = 0; i < 5; ++i) {
         p.rect(4 + i * 11, 96 - i * 1.2, 1.6, 10, C(0x4A, 0x34, 0x24));
@@ -1745,7 +1773,8 @@ QImage cardBack() {
     p.drawRect(QRectF(3, 3, W - 6, H - 6));
     p.setPen(QPen(C(0xFF, 0xFF, 0xFF, 160), 1));
     p.drawRect(QRectF(7.5, 7.5, W - 15, H - 15));
-    for (QPointF corner : {QPointF(12, 12), QPointF(W - 12, 12), QPointF(12, H - 12), QPointF(W - 12, H - 12)}) {
+    for (QPointF corner :
+         {QPointF(12, 12), QPointF(W - 12, 12), QPointF(12, H - 12), QPointF(W - 12, H - 12)}) {
         p.ellipse(corner.x(), corner.y(), 2, 2, accentGreen());
     }
     return img;

@@ -46,7 +46,7 @@ void writeLoopingGif(const IndexedFrames& anim, int delayCs, const QString& path
         throw std::runtime_error("giflib: cannot open the encoder");
     }
     std::unique_ptr<ColorMapObject, void (*)(ColorMapObject*)> map(GifMakeMapObject(colours, entries.data()),
-                                                                  GifFreeMapObject);
+                                                                   GifFreeMapObject);
     EGifSetGifVersion(gif, true);
     check(EGifPutScreenDesc(gif, w, h, 8, 0, map.get()), "screen descriptor");
 
@@ -86,7 +86,8 @@ void writeLoopingGif(const IndexedFrames& anim, int delayCs, const QString& path
         gcb.TransparentColor = NO_TRANSPARENT_COLOR;
         GifByteType ext[4];
         const size_t extLength = EGifGCBToExtension(&gcb, ext);
-        check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(extLength), ext), "frame control");
+        check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(extLength), ext),
+              "frame control");
         const int fw = right - left + 1;
         const int fh = bottom - top + 1;
         check(EGifPutImageDesc(gif, left, top, fw, fh, false, nullptr), "image descriptor");

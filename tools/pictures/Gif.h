@@ -12,7 +12,7 @@ namespace gen {
 struct IndexedFrames {
     int width = 0;
     int height = 0;
-    std::vector<QRgb> palette; // a power of two, 2..256 entries
+    std::vector<QRgb> palette;                     // a power of two, 2..256 entries
     std::vector<std::vector<std::uint8_t>> frames; // width * height indices each
 };
 

@@ -46,7 +46,9 @@ namespace {
 Fonts g_fonts;
 }
 
-const Fonts& fonts() { return g_fonts; }
+const Fonts& fonts() {
+    return g_fonts;
+}
 
 void registerFonts(const QString& fontDir) {
     const QDir dir(fontDir);

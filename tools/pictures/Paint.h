@@ -16,7 +16,7 @@ namespace gen {
 
 // xorshift32: the same numbers on every machine, unlike the std distributions.
 class Rng {
-public:
+  public:
     explicit Rng(std::uint32_t seed) : state_(seed ? seed : 0x9E3779B9u) {}
     std::uint32_t next() {
         state_ ^= state_ << 13;
@@ -28,12 +28,14 @@ public:
     double range(double lo, double hi) { return lo + (hi - lo) * unit(); }
     int below(int n) { return static_cast<int>(next() % static_cast<std::uint32_t>(n)); }
 
-private:
+  private:
     std::uint32_t state_;
 };
 
 // The one green of the game's accents.
-inline QColor accentGreen() { return QColor(0x3C, 0xDC, 0x5A); }
+inline QColor accentGreen() {
+    return QColor(0x3C, 0xDC, 0x5A);
+}
 
 QColor mix(const QColor& a, const QColor& b, double t);
 QImage blankImage(int w, int h, const QColor& fill = Qt::black);
@@ -52,7 +54,8 @@ QFont pixelFont(const QString& family, int pixels, bool bold = false, bool itali
 
 // Scenery.
 void verticalGradient(QPainter& p, const QRectF& r, const std::vector<std::pair<double, QColor>>& stops);
-void glowDisc(QPainter& p, QPointF c, double r, const QColor& core, const QColor& glow, double glowScale = 3.0);
+void glowDisc(QPainter& p, QPointF c, double r, const QColor& core, const QColor& glow,
+              double glowScale = 3.0);
 void starField(QPainter& p, Rng& rng, const QRectF& area, int count, double maxAlpha = 1.0);
 QPainterPath ridgePath(Rng& rng, double x0, double x1, double baseY, double bottom, double amp, int steps,
                        double roughness);

@@ -23,19 +23,21 @@ const QColor kUnlitCommand(0xC4, 0xC8, 0xC5);
 const QColor kLit(0xFF, 0xFF, 0xFF);
 const QColor kCaption(0x2E, 0xB8, 0x4A);
 const QRect kLevelRect(355, 2, 280, 43); // the level picture, in base coordinates
+constexpr double kCaptionWidth = 255.0;
 
 enum class Anchor { Left, Centre };
 
 struct Word {
     QString key;
     QString text;
-    double x; // left edge or centre of the ink
+    double x;  // left edge or centre of the ink
     double cy; // centre of the ink
     int pixels;
     bool caption;
     bool level; // drawn in the level picture rather than the base
     Anchor anchor;
     QColor unlit;
+    double maxWidth = 0; // the ink shrinks to this width when set
 };
 
 struct Lit {
@@ -46,8 +48,9 @@ struct Lit {
 
 std::vector<Word> stripWords() {
     std::vector<Word> w;
-    auto entry = [&](const QString& key, const QString& text, double cx) {
-        w.push_back({key, text, cx, 36.0, 11, false, false, Anchor::Centre, kUnlit});
+    // Entries stay inside their click areas, so each gets the click area's width less a margin.
+    auto entry = [&](const QString& key, const QString& text, double cx, double clickWidth) {
+        w.push_back({key, text, cx, 36.0, 11, false, false, Anchor::Centre, kUnlit, clickWidth - 4});
     };
     auto digit = [&](const QString& key, const QString& text, double cx, bool level) {
         w.push_back({key, text, cx, 36.0, 12, false, level, Anchor::Centre, kUnlit});
@@ -56,15 +59,15 @@ std::vector<Word> stripWords() {
         w.push_back({key, text, cx, 33.0, 13, false, false, Anchor::Centre, kUnlitCommand});
     };
     auto caption = [&](const QString& key, const QString& text, double left, bool level) {
-        w.push_back({key, text, left, 12.0, 10, true, level, Anchor::Left, kCaption});
+        w.push_back({key, text, left, 12.0, 10, true, level, Anchor::Left, kCaption, kCaptionWidth});
     };
     caption("captionGame", "TYPE OF GAME", 32, false);
     caption("captionCards", "NO. OF CARDS (EQUAL TO EACH OTHER)", 370, false);
     caption("captionLevel", "CHOOSE LEVEL AGAINST COMPUTER (TWO CARDS)", 370, true);
     caption("captionMusic", "MUSIC IN GAME", 668, false);
-    entry("onePlayer", "ONE PLAYER", 66.5);
-    entry("playerComputer", "PLAYER / COMPUTER", 169.0);
-    entry("playerPlayer", "PLAYER / PLAYER", 284.0);
+    entry("onePlayer", "ONE PLAYER", 66.5, 69);
+    entry("playerComputer", "PLAYER / COMPUTER", 169.0, 108);
+    entry("playerPlayer", "PLAYER / PLAYER", 284.0, 90);
     const double digitCentre[8] = {0, 387.5, 400.5, 413.5, 427.0, 440.0, 453.5, 466.0};
     for (int d = 2; d <= 7; ++d) {
         digit(QString("digit%1").arg(d), QString::number(d), digitCentre[d], false);
@@ -72,8 +75,8 @@ std::vector<Word> stripWords() {
     for (int d = 1; d <= 5; ++d) {
         digit(QString("level%1").arg(d), QString::number(d), digitCentre[d], true);
     }
-    entry("on", "ON", 692.0);
-    entry("off", "OFF", 721.0);
+    entry("on", "ON", 692.0, 26);
+    entry("off", "OFF", 721.0, 28);
     command("start", "START", 810.5);
     command("high", "HIGH-SCORE", 881.5);
     command("quit", "QUIT", 948.5);
@@ -107,6 +110,13 @@ QPainterPath wordPath(const Word& w) {
     }
     QPainterPath path;
     path.addText(0, 0, f, w.text);
+    // Shrink until the word fits its click area or group (the level caption must stay inside its
+    // picture).
+    while (w.maxWidth > 0 && path.boundingRect().width() > w.maxWidth && f.pixelSize() > 7) {
+        f.setPixelSize(f.pixelSize() - 1);
+        path = QPainterPath();
+        path.addText(0, 0, f, w.text);
+    }
     const QRectF box = path.boundingRect();
     const double left = w.anchor == Anchor::Left ? w.x : w.x - box.width() / 2;
     const QPointF shift(std::round(left - box.left()), std::round(w.cy - box.center().y()));
@@ -173,7 +183,7 @@ void drawMarker(QImage& img, const QRect& ink, QPoint offset = {}) {
 }
 
 class Strip {
-public:
+  public:
     Strip() : words_(stripWords()) {
         for (const Word& w : words_) {
             masks_[w.key] = wordMask(w);
@@ -231,7 +241,7 @@ public:
         return false;
     }
 
-private:
+  private:
     std::vector<Word> words_;
     std::map<QString, QImage> masks_;
     std::map<QString, QRect> ink_;
@@ -288,7 +298,8 @@ std::vector<QRgb> quantisePalette(const QImage& img, int colours) {
     for (int y = 0; y < img.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
         for (int x = 0; x < img.width(); ++x) {
-            const std::uint32_t key = (qRed(line[x]) >> 3) << 10 | (qGreen(line[x]) >> 3) << 5 | (qBlue(line[x]) >> 3);
+            const std::uint32_t key =
+                (qRed(line[x]) >> 3) << 10 | (qGreen(line[x]) >> 3) << 5 | (qBlue(line[x]) >> 3);
             ++counts[key];
         }
     }
@@ -305,7 +316,8 @@ std::vector<QRgb> quantisePalette(const QImage& img, int colours) {
         if (static_cast<int>(palette.size()) >= colours) {
             break;
         }
-        const QRgb c = qRgb(((key >> 10) & 31) * 255 / 31, ((key >> 5) & 31) * 255 / 31, (key & 31) * 255 / 31);
+        const QRgb c =
+            qRgb(((key >> 10) & 31) * 255 / 31, ((key >> 5) & 31) * 255 / 31, (key & 31) * 255 / 31);
         if (std::find(palette.begin(), palette.end(), c) == palette.end()) {
             palette.push_back(c);
         }
@@ -343,7 +355,8 @@ QImage loadingPicture(const Earth& earth) {
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     drawGlobe(p, earth, QPointF(100, 58), 84, 25, 15, 0.45);
     drawTitle(p, QPointF(100, 122), 34, Qt::white, false);
-    const QRect ink = drawTextCentred(p, pixelFont(fonts().sans, 11, true), "LOADING...", QPointF(100, 150), Qt::white);
+    const QRect ink =
+        drawTextCentred(p, pixelFont(fonts().sans, 11, true), "LOADING...", QPointF(100, 150), Qt::white);
     p.fillRect(QRectF(ink.left(), ink.bottom() + 4, ink.width(), 1), accentGreen());
     return img;
 }
@@ -474,7 +487,8 @@ IndexedFrames titleAnimation() {
     }
     for (int i = 0; i < 128; ++i) {
         const double t = i / 127.0;
-        anim.palette.push_back(qRgb(static_cast<int>(190 * t), static_cast<int>(255 * t), static_cast<int>(205 * t)));
+        anim.palette.push_back(
+            qRgb(static_cast<int>(190 * t), static_cast<int>(255 * t), static_cast<int>(205 * t)));
     }
     // Coverage of the lettering, centred in the rows that stay visible above the menu strip.
     QImage mask(400, 100, QImage::Format_ARGB32_Premultiplied);
@@ -508,8 +522,8 @@ IndexedFrames titleAnimation() {
                 const double d = (x + 0.6 * y) - band;
                 const double shine = std::exp(-d * d / (2 * 26.0 * 26.0));
                 const double v = a * (0.82 + 0.18 * shine);
-                frame[y * 400 + x] =
-                    static_cast<std::uint8_t>(shine > 0.45 ? 128 + std::lround(v * 127) : std::lround(v * 127));
+                frame[y * 400 + x] = static_cast<std::uint8_t>(shine > 0.45 ? 128 + std::lround(v * 127)
+                                                                            : std::lround(v * 127));
             }
         }
         // Sparkles: a small four-point star that flares up for a few frames.
@@ -521,7 +535,8 @@ IndexedFrames titleAnimation() {
             const double k = std::sin(M_PI * (age + 0.5) / 6.0);
             const int reach = 1 + static_cast<int>(std::lround(3 * k));
             for (int i = -reach; i <= reach; ++i) {
-                const auto value = static_cast<std::uint8_t>(128 + std::lround(127 * k * (1.0 - std::abs(i) / (reach + 1.0))));
+                const auto value = static_cast<std::uint8_t>(
+                    128 + std::lround(127 * k * (1.0 - std::abs(i) / (reach + 1.0))));
                 for (auto [x, y] : {std::pair{s.x + i, s.y}, std::pair{s.x, s.y + i}}) {
                     if (x >= 0 && x < 400 && y >= 0 && y < 100) {
                         frame[y * 400 + x] = std::max(frame[y * 400 + x], value);

@@ -31,7 +31,8 @@ QImage firstFrame(const gen::IndexedFrames& anim) {
 QImage faceSheet(const std::vector<gen::FaceCard>& faces, const QImage& back) {
     constexpr int cols = 9, cw = 135, ch = 120, gap = 10, label = 14;
     const int rows = (static_cast<int>(faces.size()) + 1 + cols - 1) / cols;
-    QImage sheet = gen::blankImage(cols * (cw + gap) + gap, rows * (ch + gap + label) + gap, QColor(24, 24, 24));
+    QImage sheet =
+        gen::blankImage(cols * (cw + gap) + gap, rows * (ch + gap + label) + gap, QColor(24, 24, 24));
     QPainter p(&sheet);
     p.setRenderHint(QPainter::Antialiasing);
     const QFont f = gen::pixelFont(gen::fonts().sans, 11, true);
@@ -72,7 +73,8 @@ QImage otherSheet(const std::vector<gen::NamedImage>& items) {
     for (const auto& [r, item] : placed) {
         p.drawImage(r, item->image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
         p.setPen(Qt::white);
-        p.drawText(QRect(r.left(), r.top() - label, 300, label), Qt::AlignLeft | Qt::AlignVCenter, item->file);
+        p.drawText(QRect(r.left(), r.top() - label, 300, label), Qt::AlignLeft | Qt::AlignVCenter,
+                   item->file);
     }
     return sheet;
 }
@@ -83,7 +85,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QString assets = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(TESKRA_ASSETS_DIR);
-    const QString texture = argc > 2 ? QString::fromLocal8Bit(argv[2]) : "/usr/share/xplanet/images/earth.jpg";
+    const QString texture =
+        argc > 2 ? QString::fromLocal8Bit(argv[2]) : "/usr/share/xplanet/images/earth.jpg";
     try {
         gen::registerFonts(assets + "/fonts");
         const gen::Earth earth(texture);
