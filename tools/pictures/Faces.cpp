@@ -508,14 +508,18 @@ void iguazuBrazil(QImage& img) {
     Rng rng(13);
     Pen p(img);
     p.sky({C(0x78, 0xB8, 0xE8), C(0xD8, 0xEC, 0xF8)}, 40);
-    // Jungle-topped cliffs in a wide panorama with many falls.
-    p.rect(0, 30, W, 90, C(0x2A, 0x5A, 0x20));
+    // A wide panorama: jungle on top, brown basalt cliffs in two tiers, many cascades.
+    p.rect(0, 30, W, 90, C(0x6A, 0x4A, 0x30));
+    p.rect(0, 58, W, 4, C(0x3A, 0x6A, 0x28));
     for (int i = 0; i < 22; ++i) {
         p.ellipse(rng.range(0, W), rng.range(26, 36), rng.range(6, 10), rng.range(4, 6), C(0x3A, 0x7A, 0x28));
+        p.ellipse(rng.range(0, W), rng.range(56, 60), rng.range(3, 6), rng.range(2, 3), C(0x4A, 0x8A, 0x30));
     }
-    for (int i = 0; i < 7; ++i) {
-        const double x = 4 + i * 19 + rng.range(-2, 2);
-        fallsCurtain(p, rng, QRectF(x, 36, rng.range(8, 13), 48), C(0xE8, 0xF0, 0xF0));
+    for (int i = 0; i < 9; ++i) {
+        const double x = 2 + i * 15 + rng.range(-2, 2);
+        const double w = rng.range(5, 10);
+        fallsCurtain(p, rng, QRectF(x, 36, w, 22), C(0xE8, 0xF0, 0xF0, 230));
+        fallsCurtain(p, rng, QRectF(x + rng.range(-3, 3), 61, w + 3, 26), C(0xE8, 0xF0, 0xF0, 230));
     }
     // Mist, river and a rainbow.
     verticalGradient(p, QRectF(0, 72, W, 20), {{0, C(255, 255, 255, 0)}, {1, C(255, 255, 255, 200)}});
@@ -1046,19 +1050,36 @@ void towerBridge(QImage& img) {
 }
 
 void eiffel(Pen& p, double cx, double base, double h, const QColor& c) {
+    // Outline of the four legs meeting in the spire, with the great arch cut out below.
     QPainterPath t;
-    t.moveTo(cx - h * 0.3, base);
-    t.quadTo(cx - h * 0.12, base - h * 0.45, cx - h * 0.03, base - h * 0.9);
+    t.moveTo(cx - h * 0.26, base);
+    t.quadTo(cx - h * 0.1, base - h * 0.42, cx - h * 0.025, base - h * 0.9);
     t.lineTo(cx, base - h);
-    t.lineTo(cx + h * 0.03, base - h * 0.9);
-    t.quadTo(cx + h * 0.12, base - h * 0.45, cx + h * 0.3, base);
-    t.lineTo(cx + h * 0.18, base);
-    t.quadTo(cx, base - h * 0.2, cx - h * 0.18, base);
+    t.lineTo(cx + h * 0.025, base - h * 0.9);
+    t.quadTo(cx + h * 0.1, base - h * 0.42, cx + h * 0.26, base);
+    t.lineTo(cx + h * 0.17, base);
+    t.quadTo(cx, base - h * 0.26, cx - h * 0.17, base);
     t.closeSubpath();
-    p.setBrush(c);
+    QColor fill = c;
+    fill.setAlpha(110);
+    p.setBrush(fill);
     p.drawPath(t);
-    p.rect(cx - h * 0.16, base - h * 0.3, h * 0.32, h * 0.03, c);
-    p.rect(cx - h * 0.09, base - h * 0.56, h * 0.18, h * 0.025, c);
+    // Lattice: crossing girders clipped to the outline, then the solid edges and platforms.
+    p.save();
+    p.setClipPath(t);
+    p.setPen(QPen(c, 0.7));
+    for (double d = -h; d < h; d += 3.2) {
+        p.drawLine(QPointF(cx + d, base), QPointF(cx + d + h * 0.5, base - h));
+        p.drawLine(QPointF(cx + d, base), QPointF(cx + d - h * 0.5, base - h));
+    }
+    p.restore();
+    p.setPen(QPen(c, 1.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(t);
+    p.setPen(Qt::NoPen);
+    p.rect(cx - h * 0.15, base - h * 0.3, h * 0.3, h * 0.035, c);
+    p.rect(cx - h * 0.075, base - h * 0.58, h * 0.15, h * 0.03, c);
+    p.rect(cx - h * 0.03, base - h * 0.9, h * 0.06, h * 0.03, c);
 }
 
 void parisDay(QImage& img) {
@@ -1504,9 +1525,9 @@ void nice(QImage& img) {
     Pen p(img);
     p.sky({C(0x10, 0x80, 0xE8), C(0xA0, 0xDC, 0xFF)}, 50);
     // The curving bay: azure sea, pebble beach, the promenade with its blue chairs and palms.
-    p.rect(0, 46, W, 74, C(0x00, 0x70, 0xC8));
-    verticalGradient(p, QRectF(0, 46, W, 30), {{0, C(0x10, 0x60, 0xB0)}, {1, C(0x30, 0xC0, 0xD8)}});
     hills(p, rng, 44, 6, C(0x6A, 0x8A, 0x7A), 8, 0.6);
+    verticalGradient(p, QRectF(0, 46, W, 74),
+                     {{0, C(0x10, 0x60, 0xB0)}, {0.4, C(0x30, 0xC0, 0xD8)}, {1, C(0x40, 0xD8, 0xE0)}});
     QPainterPath beach;
     beach.moveTo(-2, 120);
     beach.lineTo(-2, 70);
