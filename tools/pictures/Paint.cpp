@@ -36,7 +36,7 @@ void savePng(const QImage& image, const QString& path) {
     out.setDotsPerMeterX(3780);
     out.setDotsPerMeterY(3780);
     QImageWriter writer(path, "png");
-    writer.setCompression(9);
+    writer.setQuality(0); // smallest files: quality 0 is zlib level 9 for PNG
     if (!writer.write(out)) {
         throw std::runtime_error("cannot write " + path.toStdString());
     }
