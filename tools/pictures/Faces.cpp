@@ -1681,16 +1681,15 @@ void valakra(QImage& img) {
     p.line(70, 95, 62, 101, C(0x5A, 0x3A, 0x24), 0.8);
 }
 
-struct FaceSpec {
+struct FaceRecipe {
     const char* label;
     const char* credit;
     void (*draw)(QImage&);
     QColor accent;
 };
 
-const QString kArtwork = "Teskra Earth artwork";
 
-std::vector<FaceSpec> specs() {
+std::vector<FaceRecipe> recipes() {
     return {
         {"AMBOSELI · KENYA", "Teskra Earth artwork", amboseli, C(0xFF, 0xA0, 0x40)},
         {"AMSTERDAM · CANALS", "Teskra Earth artwork", amsterdamCanal, C(0x5A, 0xA9, 0xE9)},
@@ -1749,7 +1748,7 @@ std::vector<FaceSpec> specs() {
 
 std::vector<FaceCard> faceCards() {
     std::vector<FaceCard> out;
-    for (const FaceSpec& s : specs()) {
+    for (const FaceRecipe& s : recipes()) {
         QImage img = blankImage(W, H);
         s.draw(img);
         caption(img, QString::fromUtf8(s.label), s.accent);
