@@ -370,6 +370,21 @@ QImage menuScreenPicture(const Earth& earth) {
     starField(p, rng, QRectF(0, 10, 1000, 523), 420, 0.9);
     drawGlobe(p, earth, QPointF(725, 300), 430, 18, 10);
 
+    // Clear the sky behind the title, so no star reads as a stray mark beside the letters.
+    {
+        p.save();
+        p.translate(265, 118);
+        p.scale(1.0, 0.36);
+        QRadialGradient shade(QPointF(0, 0), 250);
+        shade.setColorAt(0.0, QColor(0, 0, 0, 255));
+        shade.setColorAt(0.8, QColor(0, 0, 0, 255));
+        shade.setColorAt(1.0, QColor(0, 0, 0, 0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(shade);
+        p.drawEllipse(QPointF(0, 0), 250, 250);
+        p.restore();
+    }
+
     // Title and a short line under it.
     drawTitle(p, QPointF(265, 92), 78, Qt::white, true);
     QFont sub = pixelFont(fonts().comic, 18, true);
