@@ -53,6 +53,17 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+
+    // The first build decodes every picture; later builds find them in Qt's pixmap cache.
+    double coldBuild = 0;
+    {
+        QElapsedTimer clock;
+        clock.start();
+        TForm1 form;
+        form.FormCreate();
+        coldBuild = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    }
+
     auto form2 = StartProgram();
 
     double shownAt = -1;
@@ -86,8 +97,8 @@ int main(int argc, char** argv) {
     }
     std::sort(builds.begin(), builds.end());
 
-    std::printf("main window build (construction + FormCreate): median %.1f ms, best %.1f ms (target <= 50)\n",
-                builds[builds.size() / 2], builds.front());
+    std::printf("main window build (construction + FormCreate): first %.1f ms, then median %.1f ms (target <= 50)\n",
+                coldBuild, builds[builds.size() / 2]);
     std::printf("process start to main window shown: %.0f ms (includes the loading window's 1000 ms)\n",
                 shownAt * 1000.0);
     std::printf("resident memory after start-up: %.1f MiB (target <= 60)\n", static_cast<double>(rss) / 1024.0);

@@ -42,7 +42,7 @@ ui::Panel* blackPanel(QWidget* parent, const QString& name, QRect geometry, Beve
 ui::Picture* picture(QWidget* parent, const QString& name, QRect geometry, const QString& resource) {
     auto* p = new ui::Picture(parent, name, geometry);
     p->setAutoSize(true);
-    p->setPixmap(ui::pictureResource(resource));
+    p->setPictureResource(resource);
     return p;
 }
 
@@ -233,7 +233,7 @@ void TForm1::buildHighScorePanel() {
     HighPanel->hide();
     Imagehighscoreback = new ui::Picture(HighPanel, QStringLiteral("Imagehighscoreback"), QRect(1, 1, 530, 283));
     Imagehighscoreback->setStretch(true);
-    Imagehighscoreback->setPixmap(ui::pictureResource(QStringLiteral("Imagehighscoreback.png")));
+    Imagehighscoreback->setPictureResource(QStringLiteral("Imagehighscoreback.png"));
     Label12 = new ui::Label(HighPanel, QStringLiteral("Label12"), QPoint(172, 234), QStringLiteral("Name +  [ENTER]:"),
                             layoutFont(FontFace::SansSerif, 11, true), white);
 

@@ -140,6 +140,8 @@ void Picture::setStretch(bool on) {
 
 void Picture::setPixmap(const QPixmap& pixmap) {
     movie_.reset();
+    movieResource_.clear();
+    pendingResource_.clear();
     pixmap_ = pixmap;
     if (autoSize_ && !pixmap_.isNull()) {
         resize(pixmap_.size());
@@ -147,19 +149,50 @@ void Picture::setPixmap(const QPixmap& pixmap) {
     update();
 }
 
+void Picture::setPictureResource(const QString& fileName) {
+    movie_.reset();
+    movieResource_.clear();
+    pixmap_ = QPixmap();
+    pendingResource_ = fileName;
+    update();
+}
+
+const QPixmap& Picture::pixmap() const {
+    if (!pendingResource_.isEmpty()) {
+        pixmap_ = pictureResource(pendingResource_);
+        pendingResource_.clear();
+    }
+    return pixmap_;
+}
+
 void Picture::setAnimation(const QString& resource) {
     pixmap_ = QPixmap();
-    movie_ = std::make_unique<QMovie>(resource);
-    movie_->setCacheMode(QMovie::CacheAll);
-    connect(movie_.get(), &QMovie::frameChanged, this, [this] { update(); });
-    movie_->jumpToFrame(0);
-    if (autoSize_ && movie_->isValid()) {
-        resize(movie_->currentPixmap().size());
-    }
+    pendingResource_.clear();
+    movie_.reset();
+    movieResource_ = resource;
     if (isVisible()) {
-        movie_->start();
+        startMovie();
     }
     update();
+}
+
+void Picture::startMovie() {
+    if (!movie_ && !movieResource_.isEmpty()) {
+        movie_ = std::make_unique<QMovie>(movieResource_);
+        movie_->setCacheMode(QMovie::CacheAll);
+        connect(movie_.get(), &QMovie::frameChanged, this, [this] { update(); });
+        if (autoSize_ && movie_->isValid()) {
+            movie_->jumpToFrame(0);
+            resize(movie_->currentPixmap().size());
+        }
+    }
+    if (movie_) {
+        movie_->start();
+    }
+}
+
+QMovie* Picture::movie() const {
+    return movie_.get();
 }
 
 void Picture::setHandCursor(bool on) {
@@ -180,7 +213,7 @@ QImage Picture::currentImage() const {
     QImage image(size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
-    const QPixmap shown = movie_ ? movie_->currentPixmap() : pixmap_;
+    const QPixmap shown = movie_ ? movie_->currentPixmap() : pixmap();
     if (!shown.isNull()) {
         if (stretch_) {
             p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -193,7 +226,7 @@ QImage Picture::currentImage() const {
 }
 
 void Picture::paintEvent(QPaintEvent*) {
-    const QPixmap shown = movie_ ? movie_->currentPixmap() : pixmap_;
+    const QPixmap shown = movie_ ? movie_->currentPixmap() : pixmap();
     if (shown.isNull()) {
         return;
     }
@@ -225,9 +258,7 @@ void Picture::mouseReleaseEvent(QMouseEvent* event) {
 
 void Picture::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (movie_) {
-        movie_->start();
-    }
+    startMovie();
 }
 
 void Picture::hideEvent(QHideEvent* event) {

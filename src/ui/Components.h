@@ -82,13 +82,18 @@ public:
 
     // A still picture; replaces any animation.
     void setPixmap(const QPixmap& pixmap);
-    const QPixmap& pixmap() const { return pixmap_; }
+    // A still picture from a resource, decoded the first time it is shown or copied, so
+    // hidden picture sources cost nothing until they are used.
+    void setPictureResource(const QString& fileName);
+    const QPixmap& pixmap() const;
     // Copies what another picture shows (its still picture).
     void assignFrom(const Picture& source) { setPixmap(source.pixmap()); }
 
-    // An animated GIF from a resource; it plays looping while the picture is visible.
+    // An animated GIF from a resource; it plays looping while the picture is visible (it is
+    // decoded when first shown).
     void setAnimation(const QString& resource);
-    QMovie* movie() const { return movie_.get(); }
+    // The animation once it has been shown (null before).
+    QMovie* movie() const;
 
     void setHandCursor(bool on);
     void setOnClick(Handler handler) { onClick_ = std::move(handler); }
@@ -108,7 +113,11 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    QPixmap pixmap_;
+    void startMovie();
+
+    mutable QPixmap pixmap_;
+    mutable QString pendingResource_;
+    QString movieResource_;
     std::unique_ptr<QMovie> movie_;
     bool autoSize_ = false;
     bool stretch_ = false;
