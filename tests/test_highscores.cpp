@@ -1,6 +1,7 @@
 // The high-score panel in the main window: loading at creation, the name entry, the save and
 // its failures, the list buttons, and Timer3's rank highlight and result blink.
 #include "FormFixture.h"
+#include "HighScoreExample.h"
 
 #include "core/HighScores.h"
 #include "core/Random.h"
@@ -15,6 +16,7 @@
 #include <iterator>
 
 using testing_support::FormTest;
+using testing_support::workedExample;
 
 namespace {
 
@@ -29,22 +31,6 @@ void writeBytes(const std::string& file, const std::string& bytes) {
 }
 
 // Dismisses every message box as soon as it is open (the boxes are modal and would wait).
-class ModalCloser {
-  public:
-    ModalCloser() {
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout, [] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                box->accept();
-            }
-        });
-        timer_.start();
-    }
-
-  private:
-    QTimer timer_;
-};
-
 // Types text into a box key by key, as a keyboard with any layout would.
 void typeInto(QWidget* box, const QString& text) {
     for (const QChar c : text) {
@@ -98,21 +84,10 @@ class ScoresTest : public FormTest {
         EXPECT_EQ(form->HighList->items(), layoutTexts);
     }
 
-    ModalCloser closer;
+    testing_support::BoxCloser closer;
 };
 
-const std::string workedExample = "2\r\n5\r\n"
-                                  "1\r\n99\r\n1\r\n99\r\n1\r\n99\r\n1\r\n99\r\n"
-                                  "1\r\n99\r\n1\r\n99\r\n1\r\n99\r\n1\r\n99\r\n"
-                                  "2 cards   5 errors  abc\r\n"
-                                  ".                            .\r\n"
-                                  "..                          ..\r\n"
-                                  "...                        ...\r\n"
-                                  "....                      ....\r\n"
-                                  ".....                    .....\r\n"
-                                  "......                  ......\r\n"
-                                  ".......                .......\r\n"
-                                  "........              ........\r\n";
+
 
 } // namespace
 

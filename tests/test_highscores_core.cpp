@@ -1,5 +1,6 @@
 // The high-score list's rules and its file format, without a window.
 #include "FormFixture.h"
+#include "HighScoreExample.h"
 
 #include "core/Error.h"
 #include "core/HighScores.h"
@@ -12,6 +13,7 @@
 #include <iterator>
 
 using namespace core;
+using testing_support::workedExample;
 
 namespace {
 
@@ -34,19 +36,7 @@ std::string conversionMessage(const std::string& text) {
     return "no error";
 }
 
-// The layout list with the first entry ever: "abc", sets of two, 5 wrong moves.
-const std::string workedExample = "2\r\n5\r\n"
-                                  "1\r\n99\r\n1\r\n99\r\n1\r\n99\r\n1\r\n99\r\n"
-                                  "1\r\n99\r\n1\r\n99\r\n1\r\n99\r\n1\r\n99\r\n"
-                                  "2 cards   5 errors  abc\r\n"
-                                  ".                            .\r\n"
-                                  "..                          ..\r\n"
-                                  "...                        ...\r\n"
-                                  "....                      ....\r\n"
-                                  ".....                    .....\r\n"
-                                  "......                  ......\r\n"
-                                  ".......                .......\r\n"
-                                  "........              ........\r\n";
+
 
 HighScoreList listOf(std::initializer_list<ScoreKey> keys) {
     HighScoreList list = defaultHighScores();

@@ -25,29 +25,6 @@ const PlacementCase placementCases[] = {
     {800, 600, {-100, 44}, {-100, 1}, {0, 14}, {-99, 45}, {-91, 81}, {134, 163}, {200, -81}},
 };
 
-// Closes the first modal box that opens and records its title, text and icon.
-struct ModalCatcher {
-    QString title, text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    bool seen = false;
-
-    void arm() {
-        QTimer::singleShot(20, [this] { poll(); });
-    }
-    void poll() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr) {
-            QTimer::singleShot(20, [this] { poll(); });
-            return;
-        }
-        seen = true;
-        title = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        box->accept();
-    }
-};
-
 } // namespace
 
 TEST(Placement, WorkedExamples) {
@@ -259,18 +236,17 @@ TEST(TimerFlag, EnablingAnEnabledTimerChangesNothingAndADisabledOneStartsAFreshI
 }
 
 TEST(ErrorReport, ErrorEndsOnlyItsHandlerAndShowsTheBox) {
-    ModalCatcher catcher;
-    catcher.arm();
+    testing_support::BoxCloser closer;
     bool after = false;
     ui::runHandler([&] {
         throw std::runtime_error("Cannot open file snd.sdl");
         after = true; // never reached
     });
     EXPECT_FALSE(after);
-    EXPECT_TRUE(catcher.seen);
-    EXPECT_EQ(catcher.title, "Teskra Dunmira");
-    EXPECT_EQ(catcher.text, "Cannot open file snd.sdl.");
-    EXPECT_EQ(catcher.icon, QMessageBox::Critical);
+    ASSERT_EQ(closer.boxes.size(), 1u);
+    EXPECT_EQ(closer.boxes[0].title, "Teskra Dunmira");
+    EXPECT_EQ(closer.boxes[0].text, "Cannot open file snd.sdl.");
+    EXPECT_EQ(closer.boxes[0].icon, QMessageBox::Critical);
 
     bool next = false; // the program goes on with the next handler
     ui::runHandler([&] { next = true; });
@@ -279,16 +255,14 @@ TEST(ErrorReport, ErrorEndsOnlyItsHandlerAndShowsTheBox) {
 
 TEST(ErrorReport, TimerKeepsFiringAfterItsHandlerRaised) {
     int ticks = 0;
-    ModalCatcher catcher;
-    catcher.arm();
+    testing_support::BoxCloser closer;
     ui::Timer timer(nullptr, "t", 30, true, [&] {
         if (++ticks == 1) {
             throw std::runtime_error("Stream read error");
         }
     });
     QTRY_VERIFY_WITH_TIMEOUT(ticks >= 3, 5000);
-    EXPECT_TRUE(catcher.seen);
-    EXPECT_EQ(catcher.text, "Stream read error.");
+    EXPECT_EQ(closer.texts(), QStringList{"Stream read error."});
 }
 
 TEST_F(FormTest, CreationSetsSlideTickAndSeedsTheGeneratorPerRun) {

@@ -30,27 +30,41 @@ void writeSoundLibrary(const QString& path) {
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-struct Sample {
-    qint64 ms;
-    bool loadingVisible;
-    bool mainVisible;
-};
-
-// Accepts every message box that opens, and remembers the texts.
-class BoxCloser : public QObject {
+// Records, with exact times, every showing and hiding of the two windows.
+class WindowLog : public QObject {
 public:
-    QStringList texts;
-    BoxCloser() { startTimer(20); }
+    struct State {
+        qint64 ms;
+        bool loading, main;
+    };
+    std::vector<State> states;
+
+    explicit WindowLog(const QElapsedTimer& clock) : clock_(clock) { qApp->installEventFilter(this); }
+    ~WindowLog() override { qApp->removeEventFilter(this); }
 
 protected:
-    void timerEvent(QTimerEvent*) override {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            texts << box->text();
-            std::printf("BOX: %s\n", box->text().toUtf8().constData());
-            std::fflush(stdout);
-            box->accept();
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show && event->type() != QEvent::Hide) {
+            return false;
         }
+        const bool shown = event->type() == QEvent::Show;
+        State next = states.empty() ? State{0, false, false} : states.back();
+        if (watched->objectName() == QLatin1String("Form2")) {
+            next.loading = shown;
+        } else if (watched->objectName() == QLatin1String("Form1")) {
+            next.main = shown;
+        } else {
+            return false;
+        }
+        next.ms = clock_.elapsed();
+        if (states.empty() || states.back().loading != next.loading || states.back().main != next.main) {
+            states.push_back(next);
+        }
+        return false;
     }
+
+private:
+    const QElapsedTimer& clock_;
 };
 
 QString screensConfig(const QString& dir, int width) {
@@ -89,7 +103,10 @@ QString runProgramOnScreen(int width, bool* ended) {
 // The program as the child process runs it: until the loading window closes, or 7 s.
 TEST(Startup, DISABLED_Child) {
     ASSERT_TRUE(qEnvironmentVariableIsSet("TESKRA_TEST_CHILD"));
-    BoxCloser closer;
+    testing_support::BoxCloser closer([](const testing_support::BoxCloser::Box& box) {
+        std::printf("BOX: %s\n", box.text.toUtf8().constData());
+        std::fflush(stdout);
+    });
     auto form2 = StartProgram();
     bool timedOut = false;
     QTimer::singleShot(7000, [&timedOut] {
@@ -125,46 +142,28 @@ TEST(Startup, ScreenOf800PixelsPassesTheCheck) {
 TEST(Startup, TimeLineFromLoadingWindowToOpenMenu) {
     testing_support::TempWorkingDir dir;
     writeSoundLibrary(dir.file(QStringLiteral("snd.sdl")));
-    BoxCloser closer;
+    testing_support::BoxCloser closer;
 
     QElapsedTimer clock;
     clock.start();
+    WindowLog log(clock);
     auto form2 = StartProgram();
-    std::vector<Sample> samples;
-    auto sample = [&] {
-        TForm1* main = form2->Form1();
-        samples.push_back({clock.elapsed(), form2->isVisible(), main != nullptr && main->isVisible()});
-    };
-    QTimer poll;
-    poll.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&poll, &QTimer::timeout, sample);
-    poll.start(10);
-    sample();
     QTest::qWait(4800); // the time line itself is what is tested
-    poll.stop();
 
-    // Collapse the samples into the changes of what is shown.
-    struct Change {
-        qint64 ms;
-        bool loading, main;
-    };
-    std::vector<Change> changes;
-    for (const Sample& s : samples) {
-        if (changes.empty() || changes.back().loading != s.loadingVisible || changes.back().main != s.mainVisible) {
-            changes.push_back({s.ms, s.loadingVisible, s.mainVisible});
-        }
-    }
-    ASSERT_EQ(changes.size(), 4u);
-    EXPECT_TRUE(changes[0].loading && !changes[0].main);
-    // The main window takes over after one second, and the first activation hides the loading window.
-    EXPECT_TRUE(!changes[1].loading && changes[1].main);
-    EXPECT_GE(changes[1].ms, 1000);
-    // One second later the loading window is shown again above the main window...
-    EXPECT_TRUE(changes[2].loading && changes[2].main);
-    EXPECT_GE(changes[2].ms - changes[1].ms, 1000);
+    // Timers never fire early, so every step comes at or after its nominal time.
+    const std::vector<WindowLog::State>& shown = log.states;
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_TRUE(shown[0].loading && !shown[0].main);
+    // After one second the main window is shown, and its first activation hides the loading window.
+    EXPECT_TRUE(shown[1].loading && shown[1].main);
+    EXPECT_GE(shown[1].ms, 1000);
+    EXPECT_TRUE(!shown[2].loading && shown[2].main);
+    // One second after the main window was built the loading window is shown above it again...
+    EXPECT_TRUE(shown[3].loading && shown[3].main);
+    EXPECT_GE(shown[3].ms, 2000);
     // ...for two seconds; then the menu opens.
-    EXPECT_TRUE(!changes[3].loading && changes[3].main);
-    EXPECT_GE(changes[3].ms - changes[2].ms, 2000);
+    EXPECT_TRUE(!shown[4].loading && shown[4].main);
+    EXPECT_GE(shown[4].ms - shown[3].ms, 2000);
 
     TForm1* main = form2->Form1();
     ASSERT_NE(main, nullptr);
@@ -174,6 +173,6 @@ TEST(Startup, TimeLineFromLoadingWindowToOpenMenu) {
     EXPECT_TRUE(main->TimerOm->enabled());
     EXPECT_TRUE(main->ButtonHigh->enabled());
     EXPECT_EQ(main->GameState.SlideTick >= 1, true);
-    EXPECT_TRUE(closer.texts.isEmpty()) << closer.texts.join(" | ").toStdString();
+    EXPECT_TRUE(closer.boxes.empty()) << closer.texts().join(" | ").toStdString();
     main->hide();
 }

@@ -33,6 +33,28 @@ void FormTest::TearDown() {
     workDir.reset();
 }
 
+BoxCloser::BoxCloser(std::function<void(const Box&)> onBox) : onBox_(std::move(onBox)) {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes.push_back({box->windowTitle(), box->text(), box->icon()});
+            if (onBox_) {
+                onBox_(boxes.back());
+            }
+            box->accept();
+        }
+    });
+    timer_.start();
+}
+
+QStringList BoxCloser::texts() const {
+    QStringList list;
+    for (const Box& box : boxes) {
+        list << box.text;
+    }
+    return list;
+}
+
 void clickOn(QWidget* widget, QPoint at) {
     QWidget* window = widget->window();
     if (at == QPoint(-1, -1)) {

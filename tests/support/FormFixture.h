@@ -6,11 +6,15 @@
 #include "core/SoundCues.h"
 
 #include <QDir>
+#include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +58,23 @@ protected:
     std::unique_ptr<TempWorkingDir> workDir;
     std::unique_ptr<TForm1> form;
     RecordingCues cues;
+};
+
+// Accepts every message box that opens while it lives (a modal box runs its own loop, in
+// which this timer keeps firing) and records what each box said.
+class BoxCloser {
+public:
+    struct Box {
+        QString title, text;
+        QMessageBox::Icon icon;
+    };
+    explicit BoxCloser(std::function<void(const Box&)> onBox = {});
+    std::vector<Box> boxes;
+    QStringList texts() const;
+
+private:
+    QTimer timer_;
+    std::function<void(const Box&)> onBox_;
 };
 
 // A left click at a point of a widget (its centre by default), delivered to the window so it
