@@ -97,10 +97,12 @@ int main(int argc, char** argv) {
     }
     std::sort(builds.begin(), builds.end());
 
-    std::printf("main window build (construction + FormCreate): first %.1f ms, then median %.1f ms (target <= 50)\n",
-                coldBuild, builds[builds.size() / 2]);
+    std::printf(
+        "main window build (construction + FormCreate): first %.1f ms, then median %.1f ms (target <= 50)\n",
+        coldBuild, builds[builds.size() / 2]);
     std::printf("process start to main window shown: %.0f ms (includes the loading window's 1000 ms)\n",
                 shownAt * 1000.0);
-    std::printf("resident memory after start-up: %.1f MiB (target <= 60)\n", static_cast<double>(rss) / 1024.0);
+    std::printf("resident memory after start-up: %.1f MiB (target <= 60)\n",
+                static_cast<double>(rss) / 1024.0);
     return 0;
 }

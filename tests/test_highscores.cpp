@@ -87,8 +87,6 @@ class ScoresTest : public FormTest {
     testing_support::BoxCloser closer;
 };
 
-
-
 } // namespace
 
 TEST_F(ScoresTest, WithoutFileTheFirstGameEntersAndSavesTheWorkedExample) {

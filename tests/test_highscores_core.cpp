@@ -36,8 +36,6 @@ std::string conversionMessage(const std::string& text) {
     return "no error";
 }
 
-
-
 HighScoreList listOf(std::initializer_list<ScoreKey> keys) {
     HighScoreList list = defaultHighScores();
     int k = 1;

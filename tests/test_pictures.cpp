@@ -236,7 +236,8 @@ TEST(Pictures, LitPicturesLineUpWithTheirWordsInTheStrip) {
         EXPECT_GE(marker, 8) << c.file << " has no green marker";
         ASSERT_FALSE(brightened.isEmpty()) << c.file << " does not light its word";
         if (!c.clickArea.isNull()) {
-            EXPECT_TRUE(c.clickArea.contains(brightened)) << c.file << ": word at " << brightened.x() << "," << brightened.y() << " "
+            EXPECT_TRUE(c.clickArea.contains(brightened))
+                << c.file << ": word at " << brightened.x() << "," << brightened.y() << " "
                 << brightened.width() << "x" << brightened.height() << " outside its click area";
         }
     }

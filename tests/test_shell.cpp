@@ -80,22 +80,38 @@ TEST_F(FormTest, ComponentsAsBuilt) {
         QSize size;
     };
     const Shown expected[] = {
-        {form->imageanim, false, {400, 100}},       {form->Paneltext, false, {785, 25}},
-        {form->SpelPanel, true, {1000, 537}},       {form->PanelPlayer, true, {87, 79}},
-        {form->PanelStrack, true, {73, 3}},         {form->PanelError, true, {87, 79}},
-        {form->NewPanel, true, {1000, 553}},        {form->PanelVal, true, {1000, 52}},
-        {form->HighPanel, false, {532, 285}},       {form->Bakgrund2, true, {1000, 533}},
-        {form->Imagemenu, false, {81, 33}},         {form->StorBild1, true, {1000, 533}},
-        {form->Back, false, {135, 120}},            {form->Panelmove1, true, {137, 122}},
-        {form->ImageMove1, false, {135, 120}},      {form->Imagenoise, true, {135, 120}},
-        {form->Panelfakta, true, {381, 25}},        {form->Imagenoisewide, true, {380, 23}},
-        {form->Imagemeny, true, {1000, 50}},        {form->ImageLevelmeny, false, {280, 43}},
-        {form->Imagestart, false, {49, 34}},        {form->Imagehigh, false, {91, 31}},
-        {form->Imagequit, false, {39, 32}},         {form->ImageOnePlayer, true, {90, 21}},
-        {form->ImageOnMusic, true, {26, 21}},       {form->ImageOffMusicTom, true, {28, 20}},
-        {form->Imagec[2], true, {15, 20}},          {form->Imagectom[1], false, {13, 18}},
-        {form->Imagehighscoreback, true, {530, 283}}, {form->Hightext, true, {193, 21}},
-        {form->PanelOK, true, {266, 38}},           {form->Imageok, false, {67, 28}},
+        {form->imageanim, false, {400, 100}},
+        {form->Paneltext, false, {785, 25}},
+        {form->SpelPanel, true, {1000, 537}},
+        {form->PanelPlayer, true, {87, 79}},
+        {form->PanelStrack, true, {73, 3}},
+        {form->PanelError, true, {87, 79}},
+        {form->NewPanel, true, {1000, 553}},
+        {form->PanelVal, true, {1000, 52}},
+        {form->HighPanel, false, {532, 285}},
+        {form->Bakgrund2, true, {1000, 533}},
+        {form->Imagemenu, false, {81, 33}},
+        {form->StorBild1, true, {1000, 533}},
+        {form->Back, false, {135, 120}},
+        {form->Panelmove1, true, {137, 122}},
+        {form->ImageMove1, false, {135, 120}},
+        {form->Imagenoise, true, {135, 120}},
+        {form->Panelfakta, true, {381, 25}},
+        {form->Imagenoisewide, true, {380, 23}},
+        {form->Imagemeny, true, {1000, 50}},
+        {form->ImageLevelmeny, false, {280, 43}},
+        {form->Imagestart, false, {49, 34}},
+        {form->Imagehigh, false, {91, 31}},
+        {form->Imagequit, false, {39, 32}},
+        {form->ImageOnePlayer, true, {90, 21}},
+        {form->ImageOnMusic, true, {26, 21}},
+        {form->ImageOffMusicTom, true, {28, 20}},
+        {form->Imagec[2], true, {15, 20}},
+        {form->Imagectom[1], false, {13, 18}},
+        {form->Imagehighscoreback, true, {530, 283}},
+        {form->Hightext, true, {193, 21}},
+        {form->PanelOK, true, {266, 38}},
+        {form->Imageok, false, {67, 28}},
         {form->HighList, true, {289, 148}},
     };
     for (const Shown& s : expected) {
@@ -134,8 +150,8 @@ TEST_F(FormTest, HiddenControlsAndTimersAsBuilt) {
         bool enabled;
     };
     const TimerState timers[] = {
-        {form->Timer1, 2000, false}, {form->TimerOm, 50, false},  {form->TimerStart, 2000, false},
-        {form->Timer2, 1000, true},  {form->Timer3, 200, true},   {form->TimerComp, 500, false},
+        {form->Timer1, 2000, false}, {form->TimerOm, 50, false}, {form->TimerStart, 2000, false},
+        {form->Timer2, 1000, true},  {form->Timer3, 200, true},  {form->TimerComp, 500, false},
     };
     for (const TimerState& t : timers) {
         SCOPED_TRACE(t.timer->objectName().toStdString());

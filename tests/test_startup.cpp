@@ -32,7 +32,7 @@ void writeSoundLibrary(const QString& path) {
 
 // Records, with exact times, every showing and hiding of the two windows.
 class WindowLog : public QObject {
-public:
+  public:
     struct State {
         qint64 ms;
         bool loading, main;
@@ -42,7 +42,7 @@ public:
     explicit WindowLog(const QElapsedTimer& clock) : clock_(clock) { qApp->installEventFilter(this); }
     ~WindowLog() override { qApp->removeEventFilter(this); }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::Show && event->type() != QEvent::Hide) {
             return false;
@@ -63,7 +63,7 @@ protected:
         return false;
     }
 
-private:
+  private:
     const QElapsedTimer& clock_;
 };
 
@@ -85,13 +85,15 @@ QString runProgramOnScreen(int width, bool* ended) {
     writeSoundLibrary(dir.file(QStringLiteral("snd.sdl")));
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + screensConfig(dir.path(), width));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"),
+               QStringLiteral("offscreen:configfile=") + screensConfig(dir.path(), width));
     env.insert(QStringLiteral("TESKRA_TEST_CHILD"), QStringLiteral("1"));
     child.setProcessEnvironment(env);
     child.setWorkingDirectory(dir.path());
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=Startup.DISABLED_Child")});
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=Startup.DISABLED_Child")});
     child.waitForFinished(30000);
     const QString output = QString::fromUtf8(child.readAll());
     *ended = output.contains(QStringLiteral("PROGRAM ENDED"));
@@ -124,8 +126,8 @@ TEST(Startup, DISABLED_Child) {
 TEST(Startup, ScreenOf799PixelsShowsTheMessageThenEnds) {
     bool ended = false;
     const QString output = runProgramOnScreen(799, &ended);
-    EXPECT_TRUE(output.contains(
-        QStringLiteral("BOX: Använd upplösning 800x600 eller högre. Ändra upplösningen och starta om spelet!")))
+    EXPECT_TRUE(output.contains(QStringLiteral(
+        "BOX: Använd upplösning 800x600 eller högre. Ändra upplösningen och starta om spelet!")))
         << output.toStdString();
     EXPECT_TRUE(ended) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("width=799"))) << output.toStdString();

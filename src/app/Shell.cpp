@@ -7,7 +7,9 @@
 #include <QMessageBox>
 
 namespace {
-void moveTo(QWidget* widget, core::Position at) { widget->move(at.x, at.y); }
+void moveTo(QWidget* widget, core::Position at) {
+    widget->move(at.x, at.y);
+}
 } // namespace
 
 void TForm1::FormCreate() {
@@ -67,9 +69,10 @@ void TForm1::TimerStartTimer() {
     TimerOm->setEnabled(true);
     ButtonHigh->setEnabled(true);
     if (width() < MinimumWidth) {
-        QMessageBox box(QMessageBox::NoIcon, ui::applicationTitle(),
-                        QStringLiteral("Använd upplösning 800x600 eller högre. Ändra upplösningen och starta om spelet!"),
-                        QMessageBox::Ok, this);
+        QMessageBox box(
+            QMessageBox::NoIcon, ui::applicationTitle(),
+            QStringLiteral("Använd upplösning 800x600 eller högre. Ändra upplösningen och starta om spelet!"),
+            QMessageBox::Ok, this);
         box.setObjectName(QStringLiteral("WidthMessage"));
         box.exec();
         ui::runHandler([this] { FormActivate(); });
@@ -77,7 +80,9 @@ void TForm1::TimerStartTimer() {
     }
 }
 
-void TForm1::QuitClick() { close(); }
+void TForm1::QuitClick() {
+    close();
+}
 
 void TForm1::FormClose() {
     Timer1->setEnabled(false);

@@ -12,7 +12,7 @@ class TForm1;
 
 class TForm2 : public QWidget {
     Q_OBJECT
-public:
+  public:
     TForm2();
     ~TForm2() override;
 
@@ -26,10 +26,10 @@ public:
     // Shows the window centred on the screen.
     void ShowCentred();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     std::unique_ptr<TForm1> form1_;
 };
 

@@ -16,18 +16,20 @@ const QColor grey(0x80, 0x80, 0x80);
 
 // Design positions of the 28 spots on the board, by spot number.
 constexpr std::array<QPoint, core::SpotCount + 1> spotPositions = {
-    QPoint(0, 0),     QPoint(640, 310), QPoint(240, 20),  QPoint(676, 192), QPoint(112, 32),  QPoint(832, 64),
-    QPoint(48, 184),  QPoint(56, 296),  QPoint(400, 96),  QPoint(488, 48),  QPoint(112, 272), QPoint(640, 104),
-    QPoint(25, 104),  QPoint(160, 120), QPoint(572, 384), QPoint(280, 280), QPoint(488, 304), QPoint(304, 128),
-    QPoint(208, 216), QPoint(384, 232), QPoint(733, 392), QPoint(410, 376), QPoint(710, 24),  QPoint(845, 184),
-    QPoint(836, 328), QPoint(88, 392),  QPoint(472, 192), QPoint(236, 384), QPoint(776, 248),
+    QPoint(0, 0),     QPoint(640, 310), QPoint(240, 20),  QPoint(676, 192), QPoint(112, 32),
+    QPoint(832, 64),  QPoint(48, 184),  QPoint(56, 296),  QPoint(400, 96),  QPoint(488, 48),
+    QPoint(112, 272), QPoint(640, 104), QPoint(25, 104),  QPoint(160, 120), QPoint(572, 384),
+    QPoint(280, 280), QPoint(488, 304), QPoint(304, 128), QPoint(208, 216), QPoint(384, 232),
+    QPoint(733, 392), QPoint(410, 376), QPoint(710, 24),  QPoint(845, 184), QPoint(836, 328),
+    QPoint(88, 392),  QPoint(472, 192), QPoint(236, 384), QPoint(776, 248),
 };
 
 // The layout texts of the nine high-score lines: k dots, 30 - 2k spaces, k dots.
 QStringList layoutHighScoreTexts() {
     QStringList texts;
     for (int k = 1; k <= core::RankCount; ++k) {
-        texts << QString(k, QLatin1Char('.')) + QString(30 - 2 * k, QLatin1Char(' ')) + QString(k, QLatin1Char('.'));
+        texts << QString(k, QLatin1Char('.')) + QString(30 - 2 * k, QLatin1Char(' ')) +
+                     QString(k, QLatin1Char('.'));
     }
     return texts;
 }
@@ -93,10 +95,12 @@ void TForm1::buildBoard() {
     SpelPanel->setFont(layoutFont(FontFace::Comic, 27, true));
     SpelPanel->setFontColor(white);
 
-    Bakgrund2 = picture(SpelPanel, QStringLiteral("Bakgrund2"), QRect(0, 0, 1000, 533), QStringLiteral("Bakgrund2.png"));
+    Bakgrund2 = picture(SpelPanel, QStringLiteral("Bakgrund2"), QRect(0, 0, 1000, 533),
+                        QStringLiteral("Bakgrund2.png"));
     Player = new ui::Label(SpelPanel, QStringLiteral("Player"), QPoint(457, 14), QStringLiteral("Player One"),
                            layoutFont(FontFace::SansSerif, 16, true), white);
-    Imagemenu = picture(SpelPanel, QStringLiteral("Imagemenu"), QRect(886, 21, 81, 33), QStringLiteral("Imagemenu.png"));
+    Imagemenu = picture(SpelPanel, QStringLiteral("Imagemenu"), QRect(886, 21, 81, 33),
+                        QStringLiteral("Imagemenu.png"));
     Imagemenu->setHandCursor(true);
     Imagemenu->hide();
 
@@ -110,7 +114,8 @@ void TForm1::buildBoard() {
     for (const int n : order) {
         const QPoint at = spotPositions[static_cast<std::size_t>(n)];
         const QSize size = n == 20 ? QSize(135, 120) : QSize(25, 25);
-        auto* panel = new ui::Panel(SpelPanel, QStringLiteral("Panel%1").arg(n), QRect(at, size), Bevel::Raised);
+        auto* panel =
+            new ui::Panel(SpelPanel, QStringLiteral("Panel%1").arg(n), QRect(at, size), Bevel::Raised);
         panel->setCursor(Qt::PointingHandCursor);
         auto* image = new ui::Picture(panel, QStringLiteral("Image%1").arg(n), QRect());
         image->setStretch(true);
@@ -126,25 +131,33 @@ void TForm1::buildScoreBoxes() {
     const QFont boldItalic = layoutFont(FontFace::SansSerif, 11, true, true);
 
     PanelPlayer = blackPanel(this, QStringLiteral("PanelPlayer"), QRect(0, 0, 87, 79));
-    Label2 = new ui::Label(PanelPlayer, QStringLiteral("Label2"), QPoint(7, 3), QStringLiteral("Player One"), boldItalic, white);
-    Label3 = new ui::Label(PanelPlayer, QStringLiteral("Label3"), QPoint(11, 19), QStringLiteral("Points:"), plain, white);
-    ScOne = new ui::Label(PanelPlayer, QStringLiteral("ScOne"), QPoint(46, 19), QStringLiteral("0"), bold, white);
-    Label4 = new ui::Label(PanelPlayer, QStringLiteral("Label4"), QPoint(6, 42), QStringLiteral("Player Two"), boldItalic, white);
-    Label5 = new ui::Label(PanelPlayer, QStringLiteral("Label5"), QPoint(11, 59), QStringLiteral("Points:"), plain, white);
-    ScTwo = new ui::Label(PanelPlayer, QStringLiteral("ScTwo"), QPoint(46, 59), QStringLiteral("0"), bold, white);
+    Label2 = new ui::Label(PanelPlayer, QStringLiteral("Label2"), QPoint(7, 3), QStringLiteral("Player One"),
+                           boldItalic, white);
+    Label3 = new ui::Label(PanelPlayer, QStringLiteral("Label3"), QPoint(11, 19), QStringLiteral("Points:"),
+                           plain, white);
+    ScOne =
+        new ui::Label(PanelPlayer, QStringLiteral("ScOne"), QPoint(46, 19), QStringLiteral("0"), bold, white);
+    Label4 = new ui::Label(PanelPlayer, QStringLiteral("Label4"), QPoint(6, 42), QStringLiteral("Player Two"),
+                           boldItalic, white);
+    Label5 = new ui::Label(PanelPlayer, QStringLiteral("Label5"), QPoint(11, 59), QStringLiteral("Points:"),
+                           plain, white);
+    ScTwo =
+        new ui::Label(PanelPlayer, QStringLiteral("ScTwo"), QPoint(46, 59), QStringLiteral("0"), bold, white);
 
     PanelStrack = blackPanel(this, QStringLiteral("PanelStrack"), QRect(0, 0, 73, 3), Bevel::Raised);
 
     PanelError = blackPanel(this, QStringLiteral("PanelError"), QRect(0, 0, 87, 79));
     PanelError->setFontColor(white);
-    Label1 = new ui::Label(PanelError, QStringLiteral("Label1"), QPoint(3, 7), QStringLiteral("Wrong Moves:"), bold, white);
-    Errors = new ui::Label(PanelError, QStringLiteral("Errors"), QPoint(17, 24), QStringLiteral("0"), bold, white, false,
-                           QSize(51, 11));
+    Label1 = new ui::Label(PanelError, QStringLiteral("Label1"), QPoint(3, 7), QStringLiteral("Wrong Moves:"),
+                           bold, white);
+    Errors = new ui::Label(PanelError, QStringLiteral("Errors"), QPoint(17, 24), QStringLiteral("0"), bold,
+                           white, false, QSize(51, 11));
 }
 
 void TForm1::buildMenuScreen() {
     NewPanel = blackPanel(this, QStringLiteral("NewPanel"), QRect(0, 0, 1000, 553));
-    StorBild1 = picture(NewPanel, QStringLiteral("StorBild1"), QRect(0, 0, 1000, 533), QStringLiteral("StorBild1.png"));
+    StorBild1 = picture(NewPanel, QStringLiteral("StorBild1"), QRect(0, 0, 1000, 533),
+                        QStringLiteral("StorBild1.png"));
     for (int k = 1; k <= core::PictureCount; ++k) {
         auto* holder = picture(NewPanel, QStringLiteral("Rb%1").arg(k), QRect(0, 0, 135, 120),
                                QStringLiteral("Rb%1.png").arg(k));
@@ -195,8 +208,10 @@ void TForm1::buildMenuStrip() {
     ImageOffMusicTom = clickArea(PanelVal, QStringLiteral("ImageOffMusicTom"), QRect(707, 30, 28, 20));
     ImageOnePlayerTom = clickArea(PanelVal, QStringLiteral("ImageOnePlayerTom"), QRect(32, 30, 69, 17));
     ImageOnePlayer = lit(QStringLiteral("ImageOnePlayer"), QRect(24, 30, 90, 21));
-    Imageplayercomputertom = clickArea(PanelVal, QStringLiteral("Imageplayercomputertom"), QRect(115, 27, 108, 21));
-    Imageplayerplayertom = clickArea(PanelVal, QStringLiteral("Imageplayerplayertom"), QRect(239, 27, 90, 21));
+    Imageplayercomputertom =
+        clickArea(PanelVal, QStringLiteral("Imageplayercomputertom"), QRect(115, 27, 108, 21));
+    Imageplayerplayertom =
+        clickArea(PanelVal, QStringLiteral("Imageplayerplayertom"), QRect(239, 27, 90, 21));
     Imageplayercomputer = lit(QStringLiteral("Imageplayercomputer"), QRect(98, 29, 143, 21));
     Imageplayercomputer->hide();
     Imageplayerplayer = lit(QStringLiteral("Imageplayerplayer"), QRect(223, 29, 120, 21));
@@ -231,17 +246,20 @@ void TForm1::buildMenuStrip() {
 void TForm1::buildHighScorePanel() {
     HighPanel = blackPanel(this, QStringLiteral("HighPanel"), QRect(0, 0, 532, 285));
     HighPanel->hide();
-    Imagehighscoreback = new ui::Picture(HighPanel, QStringLiteral("Imagehighscoreback"), QRect(1, 1, 530, 283));
+    Imagehighscoreback =
+        new ui::Picture(HighPanel, QStringLiteral("Imagehighscoreback"), QRect(1, 1, 530, 283));
     Imagehighscoreback->setStretch(true);
     Imagehighscoreback->setPictureResource(QStringLiteral("Imagehighscoreback.png"));
-    Label12 = new ui::Label(HighPanel, QStringLiteral("Label12"), QPoint(172, 234), QStringLiteral("Name +  [ENTER]:"),
-                            layoutFont(FontFace::SansSerif, 11, true), white);
+    Label12 =
+        new ui::Label(HighPanel, QStringLiteral("Label12"), QPoint(172, 234),
+                      QStringLiteral("Name +  [ENTER]:"), layoutFont(FontFace::SansSerif, 11, true), white);
 
     Hightext = new ui::EditBox(HighPanel, QStringLiteral("Hightext"), QRect(171, 250, 193, 21));
     Hightext->setEnabled(false);
 
     PanelOK = blackPanel(HighPanel, QStringLiteral("PanelOK"), QRect(134, 235, 266, 38));
-    Imageok = picture(PanelOK, QStringLiteral("Imageok"), QRect(99, 6, 67, 28), QStringLiteral("Imageok.png"));
+    Imageok =
+        picture(PanelOK, QStringLiteral("Imageok"), QRect(99, 6, 67, 28), QStringLiteral("Imageok.png"));
     Imageok->setHandCursor(true);
     Imageok->hide();
     Buttonok = new ui::HiddenButton(PanelOK, QStringLiteral("Buttonok"), QStringLiteral("OK"), true);
@@ -250,9 +268,9 @@ void TForm1::buildHighScorePanel() {
     constexpr std::array<int, 10> rankTops = {0, 1, 17, 32, 48, 65, 81, 97, 113, 129};
     const QFont brush = layoutFont(FontFace::Brush, 16);
     for (int k = 1; k <= core::RankCount; ++k) {
-        auto* label = new ui::Label(Panelr, QStringLiteral("Label%1").arg(12 + k),
-                                    QPoint(4, rankTops[static_cast<std::size_t>(k)]), QStringLiteral("%1 ").arg(k),
-                                    brush, k == 9 ? white : grey, false, QSize(13, 20));
+        auto* label = new ui::Label(
+            Panelr, QStringLiteral("Label%1").arg(12 + k), QPoint(4, rankTops[static_cast<std::size_t>(k)]),
+            QStringLiteral("%1 ").arg(k), brush, k == 9 ? white : grey, false, QSize(13, 20));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         RankLabel[static_cast<std::size_t>(k)] = label;
     }
@@ -267,11 +285,12 @@ void TForm1::buildHiddenControls() {
     New = new ui::HiddenButton(this, QStringLiteral("New"), QStringLiteral("New"), true);
     OK = new ui::HiddenButton(PanelVal, QStringLiteral("OK"), QStringLiteral("Start"), false);
     Quit = new ui::HiddenButton(PanelVal, QStringLiteral("Quit"), QStringLiteral("Quit"), false);
-    ButtonHigh = new ui::HiddenButton(PanelVal, QStringLiteral("ButtonHigh"), QStringLiteral("High-Score"), false);
-    RaGrGame = new ui::ChoiceHolder(PanelVal, QStringLiteral("RaGrGame"), QStringLiteral(" Type of Game "),
-                                    {QStringLiteral("One Player"), QStringLiteral("Player/Computer"),
-                                     QStringLiteral("Player/Player")},
-                                    0, false);
+    ButtonHigh =
+        new ui::HiddenButton(PanelVal, QStringLiteral("ButtonHigh"), QStringLiteral("High-Score"), false);
+    RaGrGame = new ui::ChoiceHolder(
+        PanelVal, QStringLiteral("RaGrGame"), QStringLiteral(" Type of Game "),
+        {QStringLiteral("One Player"), QStringLiteral("Player/Computer"), QStringLiteral("Player/Player")}, 0,
+        false);
     RaGrCards = new ui::ChoiceHolder(PanelVal, QStringLiteral("RaGrCards"),
                                      QStringLiteral(" X Cards (equal to each other) "),
                                      {QStringLiteral("2 "), QStringLiteral("3 "), QStringLiteral("4 "),
@@ -332,7 +351,8 @@ void TForm1::connectHandlers() {
     RaGrMusic->setOnClick([this] { RaGrMusicClick(); });
     RaGrLevel->setOnClick([this] { RaGrLevelClick(); });
 
-    Hightext->setOnKeyDown([this](int key, Qt::KeyboardModifiers modifiers) { HightextKeyDown(key, modifiers); });
+    Hightext->setOnKeyDown(
+        [this](int key, Qt::KeyboardModifiers modifiers) { HightextKeyDown(key, modifiers); });
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {

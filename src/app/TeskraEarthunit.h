@@ -18,7 +18,7 @@ class TForm2;
 
 class TForm1 : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TForm1(TForm2* loadingWindow = nullptr);
     ~TForm1() override;
 
@@ -174,11 +174,11 @@ public:
     // The two sound steps that open every activation: read "snd.sdl", then rebuild the sounds.
     void LoadSoundLibrary();
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void buildBoard();
     void buildScoreBoxes();
     void buildMenuScreen();

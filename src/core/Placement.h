@@ -13,7 +13,8 @@ struct Position {
 };
 
 struct Placement {
-    Position NewPanel, HighPanel, SpelPanel, PanelError, PanelPlayer, PanelStrack, PanelVal, Paneltext, imageanim;
+    Position NewPanel, HighPanel, SpelPanel, PanelError, PanelPlayer, PanelStrack, PanelVal, Paneltext,
+        imageanim;
 };
 
 // The halves of the fixed panel sizes are constants: the panels never change size.

@@ -11,8 +11,8 @@ int Random::below(int n) {
     }
     const auto range = static_cast<std::uint64_t>(n);
     // Reject the top incomplete block of the 64-bit range.
-    const std::uint64_t limit = std::numeric_limits<std::uint64_t>::max() -
-                                std::numeric_limits<std::uint64_t>::max() % range;
+    const std::uint64_t limit =
+        std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % range;
     std::uint64_t value = engine_();
     while (value >= limit) {
         value = engine_();

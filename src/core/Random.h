@@ -8,7 +8,7 @@
 namespace core {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 0) : engine_(seed) {}
 
     void seed(std::uint64_t value) { engine_.seed(value); }
@@ -20,7 +20,7 @@ public:
     // A uniform integer in 1..n.
     int oneTo(int n) { return below(n) + 1; }
 
-private:
+  private:
     std::mt19937_64 engine_;
 };
 

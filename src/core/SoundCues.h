@@ -14,7 +14,7 @@ enum Cue : int {
 };
 
 class CuePlayer {
-public:
+  public:
     virtual ~CuePlayer() = default;
     // Starts the cue from its current position unless it is already playing.
     virtual void Play(int cue) = 0;

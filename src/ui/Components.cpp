@@ -7,7 +7,9 @@
 
 namespace ui {
 
-QColor buttonFaceColor() { return QColor(0xF0, 0xF0, 0xF0); }
+QColor buttonFaceColor() {
+    return QColor(0xF0, 0xF0, 0xF0);
+}
 
 namespace {
 
@@ -29,8 +31,9 @@ void drawBevel(QPainter& p, const QRect& r, Bevel bevel) {
 }
 
 class CharValidator : public QValidator {
-public:
-    CharValidator(QObject* parent, std::function<bool(QChar)> accept) : QValidator(parent), accept_(std::move(accept)) {}
+  public:
+    CharValidator(QObject* parent, std::function<bool(QChar)> accept)
+        : QValidator(parent), accept_(std::move(accept)) {}
 
     State validate(QString& input, int& /*pos*/) const override {
         for (const QChar c : input) {
@@ -41,7 +44,7 @@ public:
         return Acceptable;
     }
 
-private:
+  private:
     std::function<bool(QChar)> accept_;
 };
 
@@ -313,8 +316,8 @@ void HiddenButton::Click() {
     }
 }
 
-ChoiceHolder::ChoiceHolder(QObject* parent, const QString& name, const QString& caption, const QStringList& items,
-                           int itemIndex, bool enabled)
+ChoiceHolder::ChoiceHolder(QObject* parent, const QString& name, const QString& caption,
+                           const QStringList& items, int itemIndex, bool enabled)
     : QObject(parent), caption_(caption), items_(items), itemIndex_(itemIndex), enabled_(enabled) {
     setObjectName(name);
 }
@@ -422,6 +425,8 @@ void ListBox::paintEvent(QPaintEvent*) {
     }
 }
 
-QPixmap pictureResource(const QString& fileName) { return QPixmap(QStringLiteral(":/pictures/") + fileName); }
+QPixmap pictureResource(const QString& fileName) {
+    return QPixmap(QStringLiteral(":/pictures/") + fileName);
+}
 
 } // namespace ui

@@ -31,7 +31,7 @@ QColor buttonFaceColor();
 
 class Panel : public QWidget {
     Q_OBJECT
-public:
+  public:
     Panel(QWidget* parent, const QString& name, QRect geometry, Bevel outer = Bevel::Raised);
 
     Bevel bevelOuter() const { return outer_; }
@@ -55,11 +55,11 @@ public:
     // Keeps a child sized to innerRect() whenever the panel or its bevels change.
     void fillWith(QWidget* child);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void layoutFill();
 
     Bevel outer_;
@@ -72,7 +72,7 @@ private:
 
 class Picture : public QWidget {
     Q_OBJECT
-public:
+  public:
     // A picture sized to its picture (autoSize) takes the picture's size when one is set.
     Picture(QWidget* parent, const QString& name, QRect geometry);
 
@@ -105,14 +105,14 @@ public:
     // What the picture shows right now, at its own size (for tests and screenshots).
     QImage currentImage() const;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
-private:
+  private:
     void startMovie();
 
     mutable QPixmap pixmap_;
@@ -127,7 +127,7 @@ private:
 
 class Label : public QLabel {
     Q_OBJECT
-public:
+  public:
     // With autoSize the label grows to the right from its left edge as its text grows;
     // otherwise it keeps its box and centres the text.
     Label(QWidget* parent, const QString& name, QPoint position, const QString& caption, const QFont& font,
@@ -139,7 +139,7 @@ public:
     QColor fontColor() const { return color_; }
     void setFontColor(const QColor& color);
 
-private:
+  private:
     bool autoSize_;
     QColor color_;
 };
@@ -147,7 +147,7 @@ private:
 // A button that is never shown: its enabled flag is state, its click is performed by code.
 class HiddenButton : public QObject {
     Q_OBJECT
-public:
+  public:
     HiddenButton(QObject* parent, const QString& name, const QString& caption, bool enabled);
 
     QString caption() const { return caption_; }
@@ -156,7 +156,7 @@ public:
     void setOnClick(Handler handler) { onClick_ = std::move(handler); }
     void Click();
 
-private:
+  private:
     QString caption_;
     bool enabled_;
     Handler onClick_;
@@ -165,7 +165,7 @@ private:
 // A radio group that is never shown: it holds a choice as an item index.
 class ChoiceHolder : public QObject {
     Q_OBJECT
-public:
+  public:
     ChoiceHolder(QObject* parent, const QString& name, const QString& caption, const QStringList& items,
                  int itemIndex, bool enabled);
 
@@ -178,7 +178,7 @@ public:
     void setOnClick(Handler handler) { onClick_ = std::move(handler); }
     void Click();
 
-private:
+  private:
     QString caption_;
     QStringList items_;
     int itemIndex_;
@@ -190,7 +190,7 @@ private:
 // to the value it already has changes nothing. It never fires before its interval is over.
 class Timer : public QObject {
     Q_OBJECT
-public:
+  public:
     Timer(QObject* parent, const QString& name, int intervalMs, bool enabled, Handler handler = {});
 
     bool enabled() const { return enabled_; }
@@ -206,7 +206,7 @@ public:
     int remainingTime() const { return timer_.remainingTime(); }
     Qt::TimerType timerType() const { return timer_.timerType(); }
 
-private:
+  private:
     QTimer timer_;
     bool enabled_ = false;
     Handler handler_;
@@ -215,7 +215,7 @@ private:
 // A single-line edit box with a key-down hook that sees each key before the box does.
 class EditBox : public QLineEdit {
     Q_OBJECT
-public:
+  public:
     using KeyHook = std::function<void(int key, Qt::KeyboardModifiers modifiers)>;
 
     EditBox(QWidget* parent, const QString& name, QRect geometry);
@@ -224,17 +224,17 @@ public:
     // Only text made of accepted characters can be typed or pasted into the box.
     void setAcceptChar(std::function<bool(QChar)> accept);
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     KeyHook onKeyDown_;
 };
 
 // A borderless list box drawn as fixed rows of text.
 class ListBox : public QWidget {
     Q_OBJECT
-public:
+  public:
     ListBox(QWidget* parent, const QString& name, QRect geometry, int rowHeight);
 
     const QStringList& items() const { return items_; }
@@ -245,10 +245,10 @@ public:
     void setTextColor(const QColor& color);
     void setBackground(const QColor& color);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QStringList items_;
     int rowHeight_;
     QColor text_ = Qt::gray;

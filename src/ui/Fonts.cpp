@@ -22,10 +22,21 @@ QFont layoutFont(FontFace face, int pixelSize, bool bold, bool italic) {
     QString family;
     QFont::StyleHint hint = QFont::SansSerif;
     switch (face) {
-    case FontFace::SansSerif: family = QStringLiteral("Liberation Sans"); break;
-    case FontFace::Comic: family = QStringLiteral("Comic Neue"); hint = QFont::Cursive; break;
-    case FontFace::Brush: family = QStringLiteral("Kaushan Script"); hint = QFont::Cursive; break;
-    case FontFace::Mono: family = QStringLiteral("Liberation Mono"); hint = QFont::Monospace; break;
+    case FontFace::SansSerif:
+        family = QStringLiteral("Liberation Sans");
+        break;
+    case FontFace::Comic:
+        family = QStringLiteral("Comic Neue");
+        hint = QFont::Cursive;
+        break;
+    case FontFace::Brush:
+        family = QStringLiteral("Kaushan Script");
+        hint = QFont::Cursive;
+        break;
+    case FontFace::Mono:
+        family = QStringLiteral("Liberation Mono");
+        hint = QFont::Monospace;
+        break;
     }
     QFont font(family);
     font.setStyleHint(hint);

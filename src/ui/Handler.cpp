@@ -15,7 +15,9 @@ QStringList& errorLog() {
 }
 } // namespace
 
-QString applicationTitle() { return QStringLiteral("Teskra Dunmira"); }
+QString applicationTitle() {
+    return QStringLiteral("Teskra Dunmira");
+}
 
 void runHandler(const Handler& handler) {
     if (!handler) {
@@ -39,6 +41,8 @@ void showError(const QString& text) {
     box.exec();
 }
 
-const QStringList& shownErrors() { return errorLog(); }
+const QStringList& shownErrors() {
+    return errorLog();
+}
 
 } // namespace ui

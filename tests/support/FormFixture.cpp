@@ -5,11 +5,17 @@
 
 namespace testing_support {
 
-TempWorkingDir::TempWorkingDir() : previous_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }
+TempWorkingDir::TempWorkingDir() : previous_(QDir::currentPath()) {
+    QDir::setCurrent(dir_.path());
+}
 
-TempWorkingDir::~TempWorkingDir() { QDir::setCurrent(previous_); }
+TempWorkingDir::~TempWorkingDir() {
+    QDir::setCurrent(previous_);
+}
 
-void FormTest::SetUp() { buildForm(); }
+void FormTest::SetUp() {
+    buildForm();
+}
 
 void FormTest::buildForm(int width, int height) {
     if (!workDir) {

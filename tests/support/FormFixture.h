@@ -23,7 +23,7 @@ namespace testing_support {
 
 // Records every cue call as "Play 9", "Replay 7", "Stop 4".
 class RecordingCues : public core::CuePlayer {
-public:
+  public:
     std::vector<std::string> calls;
     void Play(int cue) override { calls.push_back("Play " + std::to_string(cue)); }
     void Replay(int cue) override { calls.push_back("Replay " + std::to_string(cue)); }
@@ -33,13 +33,13 @@ public:
 
 // Changes the working directory to a fresh temporary folder for the life of the object.
 class TempWorkingDir {
-public:
+  public:
     TempWorkingDir();
     ~TempWorkingDir();
     QString path() const { return dir_.path(); }
     QString file(const QString& name) const { return dir_.filePath(name); }
 
-private:
+  private:
     QTemporaryDir dir_;
     QString previous_;
 };
@@ -47,7 +47,7 @@ private:
 // A main window built and created (FormCreate) in a temporary working directory, shown at
 // 1024 x 768 and placed, with its cues recorded instead of played.
 class FormTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -63,7 +63,7 @@ protected:
 // Accepts every message box that opens while it lives (a modal box runs its own loop, in
 // which this timer keeps firing) and records what each box said.
 class BoxCloser {
-public:
+  public:
     struct Box {
         QString title, text;
         QMessageBox::Icon icon;
@@ -72,7 +72,7 @@ public:
     std::vector<Box> boxes;
     QStringList texts() const;
 
-private:
+  private:
     QTimer timer_;
     std::function<void(const Box&)> onBox_;
 };

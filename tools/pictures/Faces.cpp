@@ -1688,7 +1688,6 @@ struct FaceRecipe {
     QColor accent;
 };
 
-
 std::vector<FaceRecipe> recipes() {
     return {
         {"AMBOSELI · KENYA", "Teskra Earth artwork", amboseli, C(0xFF, 0xA0, 0x40)},
