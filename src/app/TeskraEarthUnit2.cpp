@@ -9,13 +9,7 @@
 #include <QScreen>
 
 TForm2::TForm2() : QWidget(nullptr) {
-    setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Loading..."));
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    setPalette(pal);
+    ui::makeBorderlessBlackWindow(this, QStringLiteral("Form2"), QStringLiteral("Loading..."));
     setFixedSize(200, 166);
 
     StorBild1 = new ui::Picture(this, QStringLiteral("StorBild1"), QRect(0, 0, 200, 200));

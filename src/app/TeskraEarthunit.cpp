@@ -58,13 +58,7 @@ ui::Picture* clickArea(QWidget* parent, const QString& name, QRect geometry) {
 } // namespace
 
 TForm1::TForm1(TForm2* loadingWindow) : QWidget(nullptr), Form2(loadingWindow) {
-    setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Teskra Earth"));
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    setPalette(pal);
+    ui::makeBorderlessBlackWindow(this, QStringLiteral("Form1"), QStringLiteral("Teskra Earth"));
     setFont(layoutFont(FontFace::SansSerif, 11));
     resize(1013, 658);
 

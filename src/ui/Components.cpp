@@ -425,6 +425,16 @@ void ListBox::paintEvent(QPaintEvent*) {
     }
 }
 
+void makeBorderlessBlackWindow(QWidget* window, const QString& name, const QString& caption) {
+    window->setObjectName(name);
+    window->setWindowTitle(caption);
+    window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    window->setAutoFillBackground(true);
+    QPalette pal = window->palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    window->setPalette(pal);
+}
+
 QPixmap pictureResource(const QString& fileName) {
     return QPixmap(QStringLiteral(":/pictures/") + fileName);
 }

@@ -255,6 +255,9 @@ class ListBox : public QWidget {
     QColor background_ = Qt::black;
 };
 
+// Makes a top-level window borderless (no title bar, frame or buttons) and black.
+void makeBorderlessBlackWindow(QWidget* window, const QString& name, const QString& caption);
+
 // Loads a picture resource ":/pictures/<name>" (a null pixmap when it is missing).
 QPixmap pictureResource(const QString& fileName);
 
