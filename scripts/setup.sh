@@ -9,7 +9,7 @@ TESKRA_BUILD="$TESKRA_ROOT/build"
 teskra_packages=(
     g++ make cmake pkg-config
     qt6-base-dev qt6-qpa-plugins
-    libopenal-dev libgtest-dev
+    libopenal-dev libasound2 libpulse0 libgtest-dev
     xvfb xauth xdotool x11-utils openbox imagemagick sox bc
 )
 
