@@ -243,6 +243,29 @@ Stereo master(Stereo mix, double sampleRate, double totalSeconds, double fadeSec
     return mix;
 }
 
+// The chords of a piece, section after section; each section starts where the last one ended.
+class Harmony {
+  public:
+    explicit Harmony(int beatsPerBar) : bar_(beatsPerBar) {}
+
+    // Appends a section's chords and returns the beat it starts on.
+    double add(const char* chordText) {
+        const std::vector<ChordSpan> spans = parseChords(chordText, at_, bar_);
+        chords_.insert(chords_.end(), spans.begin(), spans.end());
+        const double start = at_;
+        at_ = spans.back().beat + spans.back().beats;
+        return start;
+    }
+
+    double end() const { return at_; }
+    const std::vector<ChordSpan>& chords() const { return chords_; }
+
+  private:
+    int bar_;
+    double at_ = 0.0;
+    std::vector<ChordSpan> chords_;
+};
+
 } // namespace
 
 Stereo renderGameMusic(double sampleRate) {
@@ -267,15 +290,8 @@ Stereo renderGameMusic(double sampleRate) {
                           "C6:2 Bb5:1 G5:1";
     const char* codaMelody = "D5:1 C5:1 Bb4:1 G4:1 | A4:2 G4:2 | F4:4";
 
-    double at = 0.0;
-    std::vector<ChordSpan> chords;
-    auto section = [&](const char* chordText) {
-        std::vector<ChordSpan> spans = parseChords(chordText, at, bar);
-        chords.insert(chords.end(), spans.begin(), spans.end());
-        const double start = at;
-        at = spans.back().beat + spans.back().beats;
-        return start;
-    };
+    Harmony harmony(bar);
+    auto section = [&harmony](const char* chordText) { return harmony.add(chordText); };
 
     // Harmony first: every section's chords in order.
     const double intro = section(introChords);
@@ -284,7 +300,8 @@ Stereo renderGameMusic(double sampleRate) {
     const double b = section(bChords);
     const double a3 = section(a2Chords);
     const double coda = section(codaChords);
-    const double end = at;
+    const double end = harmony.end();
+    const std::vector<ChordSpan>& chords = harmony.chords();
     (void)intro;
 
     // Melody: marimba, the vibraphone takes over in B, a celesta an octave up adds sparkle to
@@ -361,21 +378,15 @@ Stereo renderMenuMusic(double sampleRate) {
                            "E5:1 G5:1 E6:1 | C6:2 A5:1 | F#5:1 A5:1 C6:1 | B5:3";
     const char* codaMelody = "C6:1 B5:1 A5:1 | G5:3";
 
-    double at = 0.0;
-    std::vector<ChordSpan> chords;
-    auto section = [&](const char* chordText) {
-        std::vector<ChordSpan> spans = parseChords(chordText, at, bar);
-        chords.insert(chords.end(), spans.begin(), spans.end());
-        const double start = at;
-        at = spans.back().beat + spans.back().beats;
-        return start;
-    };
+    Harmony harmony(bar);
+    auto section = [&harmony](const char* chordText) { return harmony.add(chordText); };
     section(introChords);
     const double a1 = section(aChords);
     const double b = section(bChords);
     const double a2 = section(a2Chords);
     const double coda = section(codaChords);
-    const double end = at;
+    const double end = harmony.end();
+    const std::vector<ChordSpan>& chords = harmony.chords();
 
     // Celesta sings the tune; the vibraphone answers in B and joins softly, an octave down, in A'.
     band.melody(celesta(), parseMelody(aMelody, a1, bar), 0.85, 0.0);
