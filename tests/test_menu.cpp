@@ -120,11 +120,7 @@ class MenuTest : public FormTest {
   protected:
     void SetUp() override {
         FormTest::SetUp();
-        form->Timer2->setEnabled(false);
-        form->Timer3->setEnabled(false);
-        form->NewClick();
-        form->TimerOm->setEnabled(false);
-        cues.clear();
+        openMenuQuietly();
     }
 
     void click(const std::string& name) { clickOn(stripPicture(*form, name)); }

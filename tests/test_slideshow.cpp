@@ -46,13 +46,8 @@ class SlideshowTest : public FormTest {
   protected:
     void SetUp() override {
         FormTest::SetUp();
-        form->Timer2->setEnabled(false);
-        form->Timer3->setEnabled(false);
-        form->NewClick();
         // Ticks are driven by the tests; the real 50 ms timer stays out of the way.
-        ASSERT_TRUE(form->TimerOm->enabled());
-        form->TimerOm->setEnabled(false);
-        cues.clear();
+        openMenuQuietly();
     }
 
     void tick() { form->TimerOm->fire(); }

@@ -1,5 +1,6 @@
 #include "app/TeskraEarthunit.h"
 
+#include "core/HighScores.h"
 #include "ui/Fonts.h"
 
 #include <QCloseEvent>
@@ -23,16 +24,6 @@ constexpr std::array<QPoint, core::SpotCount + 1> spotPositions = {
     QPoint(733, 392), QPoint(410, 376), QPoint(710, 24),  QPoint(845, 184), QPoint(836, 328),
     QPoint(88, 392),  QPoint(472, 192), QPoint(236, 384), QPoint(776, 248),
 };
-
-// The layout texts of the nine high-score lines: k dots, 30 - 2k spaces, k dots.
-QStringList layoutHighScoreTexts() {
-    QStringList texts;
-    for (int k = 1; k <= core::RankCount; ++k) {
-        texts << QString(k, QLatin1Char('.')) + QString(30 - 2 * k, QLatin1Char(' ')) +
-                     QString(k, QLatin1Char('.'));
-    }
-    return texts;
-}
 
 ui::Panel* blackPanel(QWidget* parent, const QString& name, QRect geometry, Bevel bevel = Bevel::None) {
     auto* panel = new ui::Panel(parent, name, geometry, bevel);
@@ -271,7 +262,11 @@ void TForm1::buildHighScorePanel() {
     HighList = new ui::ListBox(Panelr, QStringLiteral("HighList"), QRect(16, 2, 289, 148), 16);
     HighList->setFont(layoutFont(FontFace::Mono, 16));
     HighList->setTextColor(grey);
-    HighList->setItems(layoutHighScoreTexts());
+    QStringList layoutTexts;
+    for (int k = 1; k <= core::RankCount; ++k) {
+        layoutTexts << QString::fromStdString(core::layoutText(k));
+    }
+    HighList->setItems(layoutTexts);
     HighList->setEnabled(false);
 }
 

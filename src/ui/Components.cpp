@@ -212,22 +212,6 @@ void Picture::click() {
     }
 }
 
-QImage Picture::currentImage() const {
-    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    const QPixmap shown = movie_ ? movie_->currentPixmap() : pixmap();
-    if (!shown.isNull()) {
-        if (stretch_) {
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
-            p.drawPixmap(rect(), shown);
-        } else {
-            p.drawPixmap(0, 0, shown);
-        }
-    }
-    return image;
-}
-
 void Picture::paintEvent(QPaintEvent*) {
     const QPixmap shown = movie_ ? movie_->currentPixmap() : pixmap();
     if (shown.isNull()) {
@@ -305,12 +289,12 @@ void Label::setFontColor(const QColor& color) {
 }
 
 // ---------------------------------------------------------------------------------------------
-HiddenButton::HiddenButton(QObject* parent, const QString& name, const QString& caption, bool enabled)
+HiddenControl::HiddenControl(QObject* parent, const QString& name, const QString& caption, bool enabled)
     : QObject(parent), caption_(caption), enabled_(enabled) {
     setObjectName(name);
 }
 
-void HiddenButton::Click() {
+void HiddenControl::Click() {
     if (onClick_) {
         onClick_();
     }
@@ -318,19 +302,11 @@ void HiddenButton::Click() {
 
 ChoiceHolder::ChoiceHolder(QObject* parent, const QString& name, const QString& caption,
                            const QStringList& items, int itemIndex, bool enabled)
-    : QObject(parent), caption_(caption), items_(items), itemIndex_(itemIndex), enabled_(enabled) {
-    setObjectName(name);
-}
+    : HiddenControl(parent, name, caption, enabled), items_(items), itemIndex_(itemIndex) {}
 
 void ChoiceHolder::setItemIndex(int index) {
     if (index >= -1 && index < items_.size()) {
         itemIndex_ = index;
-    }
-}
-
-void ChoiceHolder::Click() {
-    if (onClick_) {
-        onClick_();
     }
 }
 
@@ -406,11 +382,6 @@ void ListBox::setItem(int index, const QString& text) {
 
 void ListBox::setTextColor(const QColor& color) {
     text_ = color;
-    update();
-}
-
-void ListBox::setBackground(const QColor& color) {
-    background_ = color;
     update();
 }
 

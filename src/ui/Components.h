@@ -97,13 +97,9 @@ class Picture : public QWidget {
 
     void setHandCursor(bool on);
     void setOnClick(Handler handler) { onClick_ = std::move(handler); }
-    bool hasClickHandler() const { return static_cast<bool>(onClick_); }
 
     // The click as if the user had clicked (runs the handler directly).
     void click();
-
-    // What the picture shows right now, at its own size (for tests and screenshots).
-    QImage currentImage() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -144,11 +140,12 @@ class Label : public QLabel {
     QColor color_;
 };
 
-// A button that is never shown: its enabled flag is state, its click is performed by code.
-class HiddenButton : public QObject {
+// A control that is never shown: its caption and enabled flag are state, and its click is
+// performed by code (it runs the handler whatever the flag says).
+class HiddenControl : public QObject {
     Q_OBJECT
   public:
-    HiddenButton(QObject* parent, const QString& name, const QString& caption, bool enabled);
+    HiddenControl(QObject* parent, const QString& name, const QString& caption, bool enabled);
 
     QString caption() const { return caption_; }
     bool enabled() const { return enabled_; }
@@ -162,28 +159,27 @@ class HiddenButton : public QObject {
     Handler onClick_;
 };
 
+// A button that is never shown.
+class HiddenButton : public HiddenControl {
+    Q_OBJECT
+  public:
+    using HiddenControl::HiddenControl;
+};
+
 // A radio group that is never shown: it holds a choice as an item index.
-class ChoiceHolder : public QObject {
+class ChoiceHolder : public HiddenControl {
     Q_OBJECT
   public:
     ChoiceHolder(QObject* parent, const QString& name, const QString& caption, const QStringList& items,
                  int itemIndex, bool enabled);
 
-    QString caption() const { return caption_; }
     const QStringList& items() const { return items_; }
     int itemIndex() const { return itemIndex_; }
     void setItemIndex(int index);
-    bool enabled() const { return enabled_; }
-    void setEnabled(bool on) { enabled_ = on; }
-    void setOnClick(Handler handler) { onClick_ = std::move(handler); }
-    void Click();
 
   private:
-    QString caption_;
     QStringList items_;
     int itemIndex_;
-    bool enabled_;
-    Handler onClick_;
 };
 
 // A message-loop timer. Enabling a disabled timer starts a fresh interval; setting the flag
@@ -243,7 +239,6 @@ class ListBox : public QWidget {
     void setItem(int index, const QString& text);
 
     void setTextColor(const QColor& color);
-    void setBackground(const QColor& color);
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -31,6 +31,15 @@ void FormTest::buildForm(int width, int height) {
     form->ActivationPlacement();
 }
 
+void FormTest::openMenuQuietly() {
+    form->Timer2->setEnabled(false);
+    form->Timer3->setEnabled(false);
+    form->NewClick();
+    ASSERT_TRUE(form->TimerOm->enabled());
+    form->TimerOm->setEnabled(false);
+    cues.clear();
+}
+
 void FormTest::TearDown() {
     if (form) {
         form->hide();

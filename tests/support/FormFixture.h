@@ -55,6 +55,11 @@ class FormTest : public ::testing::Test {
     // first can override SetUp, write them, then call this.
     void buildForm(int width = 1024, int height = 768);
 
+    // Opens the menu as start-up does, with the window's own timers quiet (start-up, blink and
+    // slideshow), so that nothing but the test's own steps runs while events are processed.
+    // The cues recorded so far are cleared.
+    void openMenuQuietly();
+
     std::unique_ptr<TempWorkingDir> workDir;
     std::unique_ptr<TForm1> form;
     RecordingCues cues;
