@@ -241,6 +241,8 @@ void TForm1::buildHighScorePanel() {
 
     Hightext = new ui::EditBox(HighPanel, QStringLiteral("Hightext"), QRect(171, 250, 193, 21));
     Hightext->setEnabled(false);
+    // The name goes into the high-score file's 8-bit text: the box takes only what it can hold.
+    Hightext->setAcceptChar([](QChar c) { return core::nameCharAllowed(c.unicode()); });
 
     PanelOK = blackPanel(HighPanel, QStringLiteral("PanelOK"), QRect(134, 235, 266, 38));
     Imageok =

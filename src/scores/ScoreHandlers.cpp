@@ -83,9 +83,6 @@ void TForm1::CheckHighScore() {
     if (!core::qualifies(GameState.HighScores[core::RankCount], GameState.SetSize, errors)) {
         return;
     }
-    if (Hightext->validator() == nullptr) {
-        Hightext->setAcceptChar([](QChar c) { return core::nameCharAllowed(c.unicode()); });
-    }
     HighScoreEntryRank = 0;
     PanelOK->hide();
     Hightext->setEnabled(true);
