@@ -6,11 +6,32 @@ set -euo pipefail
 TESKRA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 TESKRA_BUILD="$TESKRA_ROOT/build"
 
+# One package a line, so that changes merge cleanly.
 teskra_packages=(
-    g++ make cmake pkg-config
-    qt6-base-dev qt6-qpa-plugins
-    libopenal-dev libasound2 libpulse0 libgtest-dev
-    xvfb xauth xdotool x11-utils openbox imagemagick sox bc
+    # build
+    g++
+    make
+    cmake
+    pkg-config
+    qt6-base-dev
+    libopenal-dev
+    libgtest-dev
+    # run: the Qt platform plugins and OpenAL's sound-server back ends (only recommended)
+    qt6-qpa-plugins
+    libasound2
+    libpulse0
+    # asset generators
+    libgif-dev
+    xplanet-images
+    # tests and tools under X
+    xvfb
+    xauth
+    xdotool
+    x11-utils
+    openbox
+    imagemagick
+    sox
+    bc
 )
 
 teskra_install_packages() {
@@ -34,7 +55,7 @@ teskra_install_packages() {
 }
 
 teskra_build() {
-    cmake -S "$TESKRA_ROOT" -B "$TESKRA_BUILD" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake -S "$TESKRA_ROOT" -B "$TESKRA_BUILD" -DCMAKE_BUILD_TYPE=Release ${TESKRA_CMAKE_ARGS:-} >/dev/null
     cmake --build "$TESKRA_BUILD" -j"$(nproc)"
 }
 
