@@ -168,7 +168,9 @@ TEST_F(EngineTest, StartSetsUpTheBoardForEveryGameAndSetSize) {
         EXPECT_EQ(form->Paneltext->caption().toStdString(), c.title);
         EXPECT_EQ(state().SetSize, c.setSize);
         EXPECT_EQ(form->RaGrCards->itemIndex(), c.setSize - 2);
-        EXPECT_EQ(state().GameType, c.game == 0 ? 1 : c.game == 2 ? 2 : 3);
+        EXPECT_EQ(state().GameType, c.game == 0   ? core::GameType::OnePlayer
+                                    : c.game == 2 ? core::GameType::TwoPlayers
+                                                  : core::GameType::AgainstComputer);
         EXPECT_TRUE(form->NewPanel->isHidden());
         EXPECT_TRUE(form->PanelVal->isHidden());
         EXPECT_FALSE(form->Paneltext->isHidden());

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -164,8 +165,11 @@ TEST(Turn, MatchTestComparesTheFirstSetSizePositions) {
 
 TEST(Turn, ScoringAndTurnPassing) {
     using core::Point;
+    constexpr auto One = core::GameType::OnePlayer;
+    constexpr auto Two = core::GameType::TwoPlayers;
+    constexpr auto Cpu = core::GameType::AgainstComputer;
     struct Case {
-        int gameType;
+        core::GameType gameType;
         const char* holder;
         bool match;
         int setsFound;
@@ -175,24 +179,25 @@ TEST(Turn, ScoringAndTurnPassing) {
         bool lockBoard;
     };
     const std::array<Case, 14> cases = {{
-        {1, "Player One", true, 3, "Player One", Point::ScOne, false, false},
-        {1, "", true, 3, "", Point::ScTwo, false, false},
-        {1, "Player One", false, 3, "", Point::Errors, false, false},
-        {1, "", false, 3, "", Point::Errors, false, false},
-        {2, "Player One", true, 3, "Player One", Point::ScOne, false, false},
-        {2, "Player Two", true, 3, "Player Two", Point::ScTwo, false, false},
-        {2, "Player One", false, 3, "Player Two", Point::None, false, false},
-        {2, "Player Two", false, 3, "Player One", Point::None, false, false},
-        {3, "Player One", true, 3, "Player One", Point::ScOne, false, false},
-        {3, "Player One", false, 3, "Computer", Point::None, true, true},
-        {3, "Computer", true, 3, "Computer", Point::ScTwo, true, false},
-        {3, "Computer", true, 14, "Computer", Point::ScTwo, false, false},
-        {3, "Computer", false, 3, "Player One", Point::None, false, false},
-        {3, "Player One", true, 14, "Player One", Point::ScOne, false, false},
+        {One, "Player One", true, 3, "Player One", Point::ScOne, false, false},
+        {One, "", true, 3, "", Point::ScTwo, false, false},
+        {One, "Player One", false, 3, "", Point::Errors, false, false},
+        {One, "", false, 3, "", Point::Errors, false, false},
+        {Two, "Player One", true, 3, "Player One", Point::ScOne, false, false},
+        {Two, "Player Two", true, 3, "Player Two", Point::ScTwo, false, false},
+        {Two, "Player One", false, 3, "Player Two", Point::None, false, false},
+        {Two, "Player Two", false, 3, "Player One", Point::None, false, false},
+        {Cpu, "Player One", true, 3, "Player One", Point::ScOne, false, false},
+        {Cpu, "Player One", false, 3, "Computer", Point::None, true, true},
+        {Cpu, "Computer", true, 3, "Computer", Point::ScTwo, true, false},
+        {Cpu, "Computer", true, 14, "Computer", Point::ScTwo, false, false},
+        {Cpu, "Computer", false, 3, "Player One", Point::None, false, false},
+        {Cpu, "Player One", true, 14, "Player One", Point::ScOne, false, false},
     }};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("game type ") + std::to_string(c.gameType) + ", '" + c.holder + "', " +
-                     (c.match ? "match" : "miss") + ", sets " + std::to_string(c.setsFound));
+        SCOPED_TRACE(std::string("game type ") + std::to_string(static_cast<int>(c.gameType)) + ", '" +
+                     c.holder + "', " + (c.match ? "match" : "miss") + ", sets " +
+                     std::to_string(c.setsFound));
         const core::TurnOutcome out = core::turnOutcome(c.gameType, c.holder, c.match, c.setsFound);
         EXPECT_EQ(out.nextHolder, c.next);
         EXPECT_EQ(out.point, c.point);
@@ -214,39 +219,57 @@ TEST(Turn, GameEndsWhenEveryFaceIsFound) {
 }
 
 TEST(Turn, ResultTexts) {
+    constexpr auto One = core::GameType::OnePlayer;
+    constexpr auto Two = core::GameType::TwoPlayers;
+    constexpr auto Cpu = core::GameType::AgainstComputer;
     struct Case {
-        int gameType;
+        core::GameType gameType;
         const char* errors;
         int one, two;
         const char* text;
     };
     const std::array<Case, 9> cases = {{
-        {1, "0", 0, 0, "You Had 0 Errors"},
-        {1, "1", 0, 7, "You Had 1 Errors"},
-        {1, "23", 9, 0, "You Had 23 Errors"},
-        {2, "0", 8, 6, "Winner: Player One!"},
-        {2, "0", 6, 8, "Winner: Player Two!"},
-        {2, "0", 7, 7, "No Winner!"},
-        {3, "0", 8, 6, "Winner: Player One!"},
-        {3, "0", 6, 8, "Winner: Computer!"},
-        {3, "0", 7, 7, "No Winner!"},
+        {One, "0", 0, 0, "You Had 0 Errors"},
+        {One, "1", 0, 7, "You Had 1 Errors"},
+        {One, "23", 9, 0, "You Had 23 Errors"},
+        {Two, "0", 8, 6, "Winner: Player One!"},
+        {Two, "0", 6, 8, "Winner: Player Two!"},
+        {Two, "0", 7, 7, "No Winner!"},
+        {Cpu, "0", 8, 6, "Winner: Player One!"},
+        {Cpu, "0", 6, 8, "Winner: Computer!"},
+        {Cpu, "0", 7, 7, "No Winner!"},
     }};
     for (const Case& c : cases) {
         EXPECT_EQ(core::resultText(c.gameType, c.errors, c.one, c.two), c.text);
     }
     // Points compare as numbers, not as text.
-    EXPECT_EQ(core::resultText(2, "0", 10, 9), "Winner: Player One!");
+    EXPECT_EQ(core::resultText(Two, "0", 10, 9), "Winner: Player One!");
 }
 
 TEST(Turn, ChoicesAndTitles) {
-    EXPECT_EQ(core::gameTypeForChoice(0), 1);
-    EXPECT_EQ(core::gameTypeForChoice(1), 3);
-    EXPECT_EQ(core::gameTypeForChoice(2), 2);
-    for (int i = 0; i <= 5; ++i) {
-        EXPECT_EQ(core::setSizeForChoice(i), i + 2);
+    using core::GameType;
+    // Each pick on the picture row reaches Start as the holder item that plays the type it names.
+    using core::GameItem;
+    using core::GamePick;
+    const std::array<std::tuple<GamePick, GameItem, GameType>, 3> picks = {{
+        {GamePick::OnePlayer, GameItem::OnePlayer, GameType::OnePlayer},
+        {GamePick::AgainstComputer, GameItem::AgainstComputer, GameType::AgainstComputer},
+        {GamePick::TwoPlayers, GameItem::TwoPlayers, GameType::TwoPlayers},
+    }};
+    for (const auto& [pick, item, type] : picks) {
+        ASSERT_EQ(core::itemForPick(pick), item);
+        EXPECT_EQ(core::gameTypeForItem(core::itemIndex(item)), type);
     }
-    EXPECT_EQ(core::titleStart(1, 3) + core::titleEnd(4), "One Player - 4 Cards");
-    EXPECT_EQ(core::titleStart(2, 0) + core::titleEnd(7), "Two Players - 7 Cards");
+    EXPECT_EQ(core::itemForPick(GamePick::None), std::nullopt);
+    EXPECT_EQ(core::gameTypeForItem(-1), GameType::AgainstComputer); // the holder with nothing chosen
+    EXPECT_EQ(core::gameTypeForItem(0), GameType::OnePlayer);
+    EXPECT_EQ(core::gameTypeForItem(1), GameType::AgainstComputer);
+    EXPECT_EQ(core::gameTypeForItem(2), GameType::TwoPlayers);
+    for (int i = 0; i <= 5; ++i) {
+        EXPECT_EQ(core::setSizeForItem(i), i + 2);
+    }
+    EXPECT_EQ(core::titleStart(GameType::OnePlayer, 3) + core::titleEnd(4), "One Player - 4 Cards");
+    EXPECT_EQ(core::titleStart(GameType::TwoPlayers, 0) + core::titleEnd(7), "Two Players - 7 Cards");
     const std::array<const char*, 5> levels = {
         "Player Against Computer Game (beginner) - 2 Cards",
         "Player Against Computer Game (beginner/average) - 2 Cards",
@@ -255,7 +278,8 @@ TEST(Turn, ChoicesAndTitles) {
         "Player Against Computer Game (professional) - 2 Cards",
     };
     for (int level = 0; level < 5; ++level) {
-        EXPECT_EQ(core::titleStart(3, level) + core::titleEnd(2), levels[static_cast<std::size_t>(level)]);
+        EXPECT_EQ(core::titleStart(GameType::AgainstComputer, level) + core::titleEnd(2),
+                  levels[static_cast<std::size_t>(level)]);
     }
 }
 

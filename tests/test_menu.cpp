@@ -246,7 +246,7 @@ TEST_F(MenuTest, ClickSequencesLeaveTheirPicturesAndChoices) {
         }
         EXPECT_EQ(shownOnStrip(*form), c.shown);
         EXPECT_EQ(holders(*form), c.held);
-        EXPECT_EQ(form->GameState.GameChoice, c.gameChoice);
+        EXPECT_EQ(static_cast<int>(form->GameState.GameChoice), c.gameChoice);
         EXPECT_EQ(form->GameState.CardsChoice, c.cardsChoice);
         EXPECT_EQ(form->GameState.SetSize, c.setSize);
     }

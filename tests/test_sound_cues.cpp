@@ -16,15 +16,13 @@ using Calls = std::vector<std::string>;
 
 constexpr int MusicOn = 0;
 constexpr int MusicOff = 1;
-constexpr int OnePlayer = 0;
-constexpr int PlayerAgainstPlayer = 2;
 
 class CueTest : public FormTest {
   protected:
     // Starts a game with sets of two cards.
-    void start(int music, int gameType = OnePlayer) {
+    void start(int music, core::GameItem game = core::GameItem::OnePlayer) {
         form->RaGrMusic->setItemIndex(music);
-        form->RaGrGame->setItemIndex(gameType);
+        form->RaGrGame->setItemIndex(core::itemIndex(game));
         form->RaGrCards->setItemIndex(0);
         form->OKClick();
     }
@@ -57,7 +55,7 @@ TEST_F(CueTest, OpeningTheMenu) {
 TEST_F(CueTest, MenuChoicesClick) {
     form->NewClick();
     cues.clear();
-    form->GameState.GameChoice = 1;
+    form->GameState.GameChoice = core::GamePick::OnePlayer;
     form->RaGrGameClick();
     // The game-type step runs the set-size step, which clicks again.
     EXPECT_EQ(cues.calls, (Calls{"Play 9", "Play 9"}));
@@ -131,7 +129,7 @@ TEST_F(CueTest, TurnResolution) {
 }
 
 TEST_F(CueTest, LastSetOfTheGame) {
-    start(MusicOn, PlayerAgainstPlayer);
+    start(MusicOn, core::GameItem::TwoPlayers);
     form->GameState.SetsFound = core::boardSize(2).FaceCount - 1;
     turn(true);
     cues.clear();

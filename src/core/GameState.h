@@ -3,6 +3,8 @@
 // Arrays are indexed from 1 like the spots (1..28), faces (1..14), turn positions (1..7)
 // and ranks (1..9) they hold; index 0 is never used.
 
+#include "core/Choices.h"
+
 #include <array>
 #include <cstdint>
 
@@ -34,10 +36,10 @@ struct GameState {
     std::array<FaceSlot, MaxFaces + 1> FaceSlots{};
     std::array<std::int32_t, MaxSetSize + 1> CompPicks{};
     std::int32_t SetsFound = 0;
-    std::int32_t GameType = 0;
+    core::GameType GameType = core::GameType::None;
     std::int32_t SetSize = 0;
     std::int32_t CompFlips = 0;
-    std::int32_t GameChoice = 0;
+    core::GamePick GameChoice = core::GamePick::None;
     std::int32_t CardsChoice = 0;
     std::int32_t SlideTick = 0;
 };

@@ -64,7 +64,7 @@ void clearComputerTurn(GameState& state) {
     }
 }
 
-TurnOutcome turnOutcome(int gameType, const std::string& holder, bool match, int setsFound) {
+TurnOutcome turnOutcome(GameType gameType, const std::string& holder, bool match, int setsFound) {
     TurnOutcome out;
     out.nextHolder = holder;
     if (match) {
@@ -73,14 +73,14 @@ TurnOutcome turnOutcome(int gameType, const std::string& holder, bool match, int
         return out;
     }
     switch (gameType) {
-    case 1:
+    case GameType::OnePlayer:
         out.nextHolder.clear();
         out.point = Point::Errors;
         break;
-    case 2:
+    case GameType::TwoPlayers:
         out.nextHolder = holder != PlayerOne ? PlayerOne : PlayerTwo;
         break;
-    case 3:
+    case GameType::AgainstComputer:
         if (holder != PlayerOne) {
             out.nextHolder = PlayerOne;
         } else {
@@ -89,7 +89,7 @@ TurnOutcome turnOutcome(int gameType, const std::string& holder, bool match, int
             out.lockBoard = out.startComputer;
         }
         break;
-    default:
+    case GameType::None:
         break;
     }
     return out;
@@ -99,8 +99,8 @@ bool gameOver(const GameState& state) {
     return state.SetsFound == boardSize(state.SetSize).FaceCount;
 }
 
-std::string resultText(int gameType, const std::string& errorsCaption, int scOne, int scTwo) {
-    if (gameType == 1) {
+std::string resultText(GameType gameType, const std::string& errorsCaption, int scOne, int scTwo) {
+    if (gameType == GameType::OnePlayer) {
         return "You Had " + errorsCaption + " Errors";
     }
     if (scOne > scTwo) {
@@ -108,33 +108,19 @@ std::string resultText(int gameType, const std::string& errorsCaption, int scOne
     }
     if (scOne < scTwo) {
         // The second side is named: the other player, or the computer.
-        return gameType == 2 ? "Winner: Player Two!" : "Winner: Computer!";
+        return gameType == GameType::TwoPlayers ? "Winner: Player Two!" : "Winner: Computer!";
     }
     return "No Winner!";
 }
 
-int gameTypeForChoice(int itemIndex) {
-    switch (itemIndex) {
-    case 0:
-        return 1;
-    case 2:
-        return 2;
-    default:
-        return 3;
-    }
-}
-
-int setSizeForChoice(int itemIndex) {
-    return itemIndex + 2;
-}
-
-std::string titleStart(int gameType, int levelIndex) {
+std::string titleStart(GameType gameType, int levelIndex) {
     switch (gameType) {
-    case 1:
+    case GameType::OnePlayer:
         return "One Player - ";
-    case 2:
+    case GameType::TwoPlayers:
         return "Two Players - ";
-    default:
+    case GameType::AgainstComputer:
+    case GameType::None:
         break;
     }
     static const std::array<const char*, 5> levels = {

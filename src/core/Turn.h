@@ -2,6 +2,7 @@
 // The rules of one turn: recording the revealed spots, the match test, who scores and who
 // plays next, the end of the game and its result text, and the game's title line.
 
+#include "core/Choices.h"
 #include "core/GameState.h"
 
 #include <string>
@@ -45,23 +46,16 @@ struct TurnOutcome {
 };
 
 // Who scores and who plays next after a resolved turn. setsFound already counts a found set.
-TurnOutcome turnOutcome(int gameType, const std::string& holder, bool match, int setsFound);
+TurnOutcome turnOutcome(GameType gameType, const std::string& holder, bool match, int setsFound);
 
 // The game is over once every face of the deal has been found.
 bool gameOver(const GameState& state);
 
 // The result shown on the board at the end of a game.
-std::string resultText(int gameType, const std::string& errorsCaption, int scOne, int scTwo);
-
-// Game type from the game choice's item index: 0 one player, 2 player against player, any
-// other player against computer.
-int gameTypeForChoice(int itemIndex);
-
-// Set size from the cards choice's item index 0..5.
-int setSizeForChoice(int itemIndex);
+std::string resultText(GameType gameType, const std::string& errorsCaption, int scOne, int scTwo);
 
 // The title line before the set size: the game type, and for games against the computer its level.
-std::string titleStart(int gameType, int levelIndex);
+std::string titleStart(GameType gameType, int levelIndex);
 
 // The end of the title line: the set size and " Cards".
 std::string titleEnd(int setSize);

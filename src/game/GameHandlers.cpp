@@ -33,7 +33,7 @@ void TForm1::OKClick() {
     TimerOm->setEnabled(false);
 
     cues().Play(core::CueClick);
-    if (RaGrMusic->itemIndex() == 0) {
+    if (core::musicOn(RaGrMusic->itemIndex())) {
         cues().Replay(core::CueGameMusic);
     } else {
         cues().Stop(core::CueGameMusic);
@@ -59,22 +59,23 @@ void TForm1::OKClick() {
         GameState.SeenFace[n] = 0;
     }
 
-    GameState.GameType = core::gameTypeForChoice(RaGrGame->itemIndex());
+    GameState.GameType = core::gameTypeForItem(RaGrGame->itemIndex());
 
     switch (GameState.GameType) {
-    case 1:
+    case core::GameType::OnePlayer:
         PanelError->show();
         PanelPlayer->hide();
         Player->hide();
         break;
-    case 2:
+    case core::GameType::TwoPlayers:
         PanelError->hide();
         PanelPlayer->show();
         Player->setCaption(text(core::PlayerOne));
         Label4->setCaption(text(core::PlayerTwo));
         break;
-    default:
-        RaGrCards->setItemIndex(0);
+    case core::GameType::AgainstComputer:
+    case core::GameType::None:
+        RaGrCards->setItemIndex(core::cardsItemFor(2));
         PanelError->hide();
         PanelPlayer->show();
         Player->setCaption(text(core::PlayerOne));
@@ -83,7 +84,7 @@ void TForm1::OKClick() {
     }
     Paneltext->setCaption(text(core::titleStart(GameState.GameType, RaGrLevel->itemIndex())));
 
-    GameState.SetSize = core::setSizeForChoice(RaGrCards->itemIndex());
+    GameState.SetSize = core::setSizeForItem(RaGrCards->itemIndex());
     Paneltext->setCaption(Paneltext->caption() + text(core::titleEnd(GameState.SetSize)));
 
     for (int n = 1; n <= core::SpotCount; ++n) {
@@ -171,7 +172,7 @@ void TForm1::Timer1Timer() {
         SpelPanel->setEnabled(false);
     }
     core::clearComputerTurn(GameState);
-    if (RaGrMusic->itemIndex() == 0 && New->enabled()) {
+    if (core::musicOn(RaGrMusic->itemIndex()) && New->enabled()) {
         cues().Play(core::CueGameMusic);
     }
 
@@ -211,7 +212,7 @@ void TForm1::Timer1Timer() {
         Bakgrund2->hide();
         SpelPanel->setCaption(text(core::resultText(GameState.GameType, Errors->caption().toStdString(),
                                                     ScOne->caption().toInt(), ScTwo->caption().toInt())));
-        if (GameState.GameType == 1) {
+        if (GameState.GameType == core::GameType::OnePlayer) {
             CheckHighScore();
         }
     }

@@ -2,12 +2,14 @@
 #include "app/TeskraEarthunit.h"
 
 #include "core/Captions.h"
+#include "core/Choices.h"
 #include "core/Slideshow.h"
 
 #include <QFile>
 
 #include <exception>
 #include <initializer_list>
+#include <optional>
 
 namespace {
 
@@ -58,17 +60,17 @@ void TForm1::NewClick() {
 }
 
 void TForm1::ImageOnePlayerTomClick() {
-    GameState.GameChoice = 1;
+    GameState.GameChoice = core::GamePick::OnePlayer;
     RaGrGameClick();
 }
 
 void TForm1::ImageplayercomputertomClick() {
-    GameState.GameChoice = 2;
+    GameState.GameChoice = core::GamePick::AgainstComputer;
     RaGrGameClick();
 }
 
 void TForm1::ImageplayerplayertomClick() {
-    GameState.GameChoice = 3;
+    GameState.GameChoice = core::GamePick::TwoPlayers;
     RaGrGameClick();
 }
 
@@ -79,9 +81,8 @@ void TForm1::RaGrGameClick() {
     const std::array<ui::Picture*, 3> lit = {ImageOnePlayer, Imageplayercomputer, Imageplayerplayer};
     const std::array<ui::Picture*, 3> area = {ImageOnePlayerTom, Imageplayercomputertom,
                                               Imageplayerplayertom};
-    const int choice = GameState.GameChoice;
-    if (choice >= 1 && choice <= 3) {
-        const int item = choice - 1;
+    if (const std::optional<core::GameItem> picked = core::itemForPick(GameState.GameChoice)) {
+        const int item = core::itemIndex(*picked);
         RaGrGame->setItemIndex(item);
         for (int i = 0; i < 3; ++i) {
             lit[static_cast<std::size_t>(i)]->setVisible(i == item);
@@ -90,7 +91,7 @@ void TForm1::RaGrGameClick() {
     }
 
     // Every change of game type resets the digit row to its first entry.
-    if (RaGrGame->itemIndex() == 1) {
+    if (RaGrGame->itemIndex() == core::itemIndex(core::GameItem::AgainstComputer)) {
         ImageLevelmeny->show();
         GameState.CardsChoice = 1;
         RaGrLevelClick();
@@ -119,7 +120,7 @@ void TForm1::RaGrCardsClick() {
     if (d < 2 || d > 7) {
         return;
     }
-    RaGrCards->setItemIndex(d - 2);
+    RaGrCards->setItemIndex(core::cardsItemFor(d));
     for (int e = 2; e <= 7; ++e) {
         Imagec[static_cast<std::size_t>(e)]->setVisible(e == d);
         Imagectom[static_cast<std::size_t>(e)]->setVisible(e != d);
@@ -134,12 +135,12 @@ void TForm1::RaGrLevelClick() {
     }
     // The computer plays with sets of two cards only.
     GameState.SetSize = 2;
-    RaGrCards->setItemIndex(0);
+    RaGrCards->setItemIndex(core::cardsItemFor(GameState.SetSize));
     const int d = GameState.CardsChoice;
     if (d < 1 || d > 5) {
         return;
     }
-    RaGrLevel->setItemIndex(d - 1);
+    RaGrLevel->setItemIndex(core::levelItemFor(d));
     for (int e = 1; e <= 5; ++e) {
         Imagec[static_cast<std::size_t>(e)]->setVisible(e == d);
         Imagectom[static_cast<std::size_t>(e)]->setVisible(e != d);
@@ -149,20 +150,20 @@ void TForm1::RaGrLevelClick() {
 void TForm1::RaGrMusicClick() {
     // Only the current state matters, not which of the four music pictures was clicked.
     if (shown(ImageOffMusicTom)) {
-        RaGrMusic->setItemIndex(1);
+        RaGrMusic->setItemIndex(core::itemIndex(core::MusicItem::Off));
         ImageOffMusicTom->hide();
         ImageOffMusic->show();
         ImageOnMusictom->show();
         ImageOnMusic->hide();
     } else if (shown(ImageOnMusictom)) {
-        RaGrMusic->setItemIndex(0);
+        RaGrMusic->setItemIndex(core::itemIndex(core::MusicItem::On));
         ImageOffMusicTom->show();
         ImageOffMusic->hide();
         ImageOnMusictom->hide();
         ImageOnMusic->show();
     }
     cues().Play(core::CueClick);
-    if (RaGrMusic->itemIndex() == 0 && New->enabled()) {
+    if (core::musicOn(RaGrMusic->itemIndex()) && New->enabled()) {
         cues().Replay(core::CueGameMusic);
     } else {
         cues().Stop(core::CueGameMusic);
