@@ -2,11 +2,13 @@
 // its failures, the list buttons, and Timer3's rank highlight and result blink.
 #include "FormFixture.h"
 #include "HighScoreExample.h"
+#include "HostileFiles.h"
 
 #include "core/HighScores.h"
 #include "core/Random.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -233,16 +235,18 @@ TEST_F(ScoresTest, NameBoxTakesOnlyCharactersTheFileCanHold) {
 
 TEST_F(ScoresTest, FailedSaveIsShownKeepsTheOldFileAndTheEntryAndARetrySavesOnce) {
     startWith(workedExample);
-    // A folder in the way of the temporary file makes the save fail, also for root.
-    std::filesystem::create_directory(core::HighScoreTempFileName);
 
     finishGame(3, 7);
     QTest::keyClicks(form->Hightext, QStringLiteral("retry"));
     const auto shownBefore = ui::shownErrors().size();
-    pressEnter();
+    {
+        // A file-size limit makes the save fail, also for root.
+        testing_support::FileSizeLimit limit(100);
+        pressEnter();
+    }
     ASSERT_EQ(ui::shownErrors().size(), shownBefore + 1);
-    EXPECT_TRUE(ui::shownErrors().back().startsWith(QStringLiteral("Cannot create file teskra.$$$")))
-        << ui::shownErrors().back().toStdString();
+    EXPECT_EQ(ui::shownErrors().back(), QStringLiteral("Cannot write file teskra.$$$: File too large."));
+    EXPECT_FALSE(form->SaveNote->caption().isEmpty()); // the panel says what Enter and MENU do
     EXPECT_EQ(readBytes(core::HighScoreFileName), workedExample);
     expectEntryOpen(true);
     EXPECT_EQ(form->Hightext->text(), QStringLiteral("retry"));
@@ -250,8 +254,8 @@ TEST_F(ScoresTest, FailedSaveIsShownKeepsTheOldFileAndTheEntryAndARetrySavesOnce
 
     // The player corrects the name, the obstacle goes, Enter again: saved, filed once.
     QTest::keyClicks(form->Hightext, QStringLiteral("X"));
-    std::filesystem::remove(core::HighScoreTempFileName);
     pressEnter();
+    EXPECT_TRUE(form->SaveNote->caption().isEmpty());
     EXPECT_EQ(ui::shownErrors().size(), shownBefore + 1);
     expectEntryOpen(false);
 
@@ -263,6 +267,51 @@ TEST_F(ScoresTest, FailedSaveIsShownKeepsTheOldFileAndTheEntryAndARetrySavesOnce
     EXPECT_EQ(readBytes(core::HighScoreFileName), expected);
     EXPECT_EQ(form->HighList->items().filter(QStringLiteral("retry")).size(), 1);
     EXPECT_EQ(form->HighList->item(1), QStringLiteral("2 cards   5 errors  abc"));
+}
+
+TEST_F(ScoresTest, AfterAFailedSaveMenuLeavesTheEntryWithoutFilingTheResult) {
+    startWith(workedExample);
+    openMenuQuietly();
+    form->OKClick(); // a game under way: the board and its MENU picture show
+    const auto keysBefore = form->GameState.HighScores;
+    const QStringList textsBefore = form->HighList->items();
+
+    finishGame(3, 7);
+    QTest::keyClicks(form->Hightext, QStringLiteral("stuck"));
+    // Every save fails (a disk that stays full): the entry stays open after each Enter.
+    testing_support::FileSizeLimit limit(100);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        pressEnter();
+        expectEntryOpen(true);
+    }
+    EXPECT_EQ(closer.boxes.size(), 2u);
+    EXPECT_NE(form->HighList->item(0), textsBefore[0]); // filed in memory meanwhile
+
+    testing_support::clickOn(form->Imagemenu);
+    EXPECT_FALSE(form->nameEntryOpen());
+    expectEntryOpen(false);
+    EXPECT_TRUE(form->PanelVal->isVisible()); // the menu is open
+    EXPECT_EQ(form->GameState.HighScores, keysBefore);
+    EXPECT_EQ(form->HighList->items(), textsBefore);
+    EXPECT_EQ(readBytes(core::HighScoreFileName), workedExample);
+    EXPECT_EQ(form->SaveNote->caption(), QStringLiteral("The result was not saved."));
+    EXPECT_TRUE(form->SaveNote->isVisible());
+
+    // The next list opened from the menu no longer carries the note.
+    form->ButtonHighClick();
+    EXPECT_TRUE(form->SaveNote->caption().isEmpty());
+}
+
+TEST_F(ScoresTest, LongTextsAreShownCutToTheirRow) {
+    start();
+    const QString name(4 << 20, QLatin1Char('n'));
+    form->HighList->setItem(0, QStringLiteral("2 cards   5 errors  ") + name);
+    const QString shown = form->HighList->shownText(0);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("2 cards   5 errors  n"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(QFontMetrics(form->HighList->font()).horizontalAdvance(shown), form->HighList->width());
+    EXPECT_EQ(form->HighList->shownText(1), layoutTexts[1]); // a text that fits is shown whole
+    form->HighList->grab();                                  // and painting takes only the cut text
 }
 
 TEST_F(ScoresTest, MenuPictureDoesNothingWhileANameIsEntered) {
@@ -332,4 +381,15 @@ TEST_F(ScoresTest, Timer3MovesTheWhiteRankNumberRoundAndBlinksTheResult) {
     form->SpelPanel->setFontColor(QColor(0x12, 0x34, 0x56));
     form->Timer3->fire();
     EXPECT_EQ(form->SpelPanel->fontColor(), white);
+}
+
+TEST_F(ScoresTest, ShownMessagesAreKeptOnlyWhileTestsRecordThem) {
+    start();
+    ui::setErrorRecording(false); // as in the game
+    ui::showError(QStringLiteral("'%1' is not a valid integer value").arg(QString(1000, QLatin1Char('1'))));
+    EXPECT_EQ(closer.boxes.size(), 1u);
+    EXPECT_TRUE(ui::shownErrors().isEmpty());
+    ui::setErrorRecording(true);
+    ui::showError(QStringLiteral("kept"));
+    EXPECT_EQ(ui::shownErrors(), QStringList{QStringLiteral("kept.")});
 }

@@ -1,6 +1,8 @@
 // The high-score list's rules and its file format, without a window.
 #include "FormFixture.h"
 #include "HighScoreExample.h"
+#include "HostileFiles.h"
+#include "SaveLists.h"
 
 #include "core/Error.h"
 #include "core/HighScores.h"
@@ -10,7 +12,10 @@
 
 #include <climits>
 #include <fstream>
+#include <functional>
 #include <iterator>
+
+#include <sys/stat.h>
 
 using namespace core;
 using testing_support::workedExample;
@@ -151,6 +156,148 @@ TEST(HighScoreFile, FileThatCannotBeOpenedGivesNothing) {
     EXPECT_FALSE(readHighScoreFile(HighScoreFileName).has_value());
 }
 
+TEST(HighScoreFile, OnlyARegularFileIsRead) {
+    // Anything else of that name is never waited on nor read: a FIFO without a writer would
+    // block the opening, a device would give bytes without end.
+    testing_support::TempWorkingDir dir;
+    const std::vector<std::pair<std::string, std::function<void()>>> cases = {
+        {"FIFO", [] { ASSERT_EQ(::mkfifo(HighScoreFileName, 0644), 0); }},
+        {"link to /dev/zero", [] { std::filesystem::create_symlink("/dev/zero", HighScoreFileName); }},
+        {"link to a folder", [] { std::filesystem::create_directory_symlink("/", HighScoreFileName); }},
+    };
+    for (const auto& [what, plant] : cases) {
+        SCOPED_TRACE(what);
+        std::filesystem::remove(HighScoreFileName);
+        plant();
+        EXPECT_FALSE(readHighScoreFile(HighScoreFileName).has_value());
+    }
+    // A link to a regular file is read as that file.
+    std::filesystem::remove(HighScoreFileName);
+    writeBytes("elsewhere.txt", workedExample);
+    std::filesystem::create_symlink("elsewhere.txt", HighScoreFileName);
+    EXPECT_EQ(parseHighScoreFile(readHighScoreFile(HighScoreFileName).value()),
+              parseHighScoreFile(workedExample));
+}
+
+namespace {
+
+// A byte source that yields a prefix, then one byte over and over without end, and counts
+// what it gave.
+struct EndlessSource {
+    std::string prefix;
+    char filler;
+    std::size_t given = 0;
+    std::size_t operator()(char* buffer, std::size_t size) {
+        for (std::size_t i = 0; i < size; ++i) {
+            buffer[i] = given < prefix.size() ? prefix[given] : filler;
+            ++given;
+        }
+        return size;
+    }
+};
+
+} // namespace
+
+TEST(HighScoreFile, ReaderTakesOnlyWhatTheListUsesAndABoundedAmountInAll) {
+    std::string keys;
+    for (int i = 0; i < 2 * RankCount; ++i) {
+        keys += "7\r\n";
+    }
+    struct Case {
+        const char* what;
+        std::string prefix;
+        char filler;
+        std::size_t dataSize; // what the reader keeps
+    };
+    const std::vector<Case> cases = {
+        // All 27 lines, then a line without end: the reader stops at the 27th CR.
+        {"27 lines, then no CR", workedExample, '1', workedExample.size() - 1},
+        {"27 lines, then LFs", workedExample, '\n', workedExample.size() - 1},
+        // One endless line, or nine key pairs and an endless text: the bound stops it.
+        {"one endless line", "", '1', HighScoreReadLimit},
+        {"keys, then an endless text", keys, 'x', HighScoreReadLimit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EndlessSource source{c.prefix, c.filler};
+        const std::string data = readHighScoreData(std::ref(source));
+        EXPECT_EQ(data.size(), c.dataSize);
+        EXPECT_LE(source.given, c.dataSize + 65536); // at most one buffer beyond what it keeps
+    }
+
+    // What the bound cut off reads as the end of the data.
+    EndlessSource ones{"", '1'};
+    try {
+        parseHighScoreFile(readHighScoreData(std::ref(ones)));
+        FAIL() << "no error";
+    } catch (const Error& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "'" + std::string(BadLineQuoteLength, '1') + "\xE2\x80\xA6' is not a valid integer value");
+    }
+    EndlessSource text{keys, 'x'};
+    const HighScoreList list = parseHighScoreFile(readHighScoreData(std::ref(text)));
+    EXPECT_EQ(list.texts[1].size(), HighScoreReadLimit - keys.size());
+    EXPECT_EQ(list.texts[2], "");
+}
+
+TEST(HighScoreFile, FileReaderStopsAfterTheLastLineItUses) {
+    // A 27-line file followed by megabytes without a CR: the rest is never read.
+    testing_support::TempWorkingDir dir;
+    writeBytes(HighScoreFileName, workedExample + std::string(std::size_t{8} << 20, '9'));
+    const auto data = readHighScoreFile(HighScoreFileName);
+    ASSERT_TRUE(data.has_value());
+    EXPECT_LE(data->size(), workedExample.size());
+    EXPECT_EQ(parseHighScoreFile(*data), parseHighScoreFile(workedExample));
+}
+
+TEST(HighScoreFile, SaveNeverFollowsALinkNorWritesIntoAnExistingFile) {
+    // Planted in the working folder before the save; in every case "victim" outside it (or
+    // linked to from it) keeps its bytes, and teskra.qwe becomes a new regular file.
+    testing_support::TempWorkingDir dir;
+    const std::string victimText = "the victim's own notes\n";
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+    };
+    const std::vector<Case> cases = {
+        {"temporary name a link out of the folder",
+         [] { std::filesystem::create_symlink("../victim/notes.txt", "wd/teskra.$$$"); }},
+        {"temporary name a dangling link",
+         [] { std::filesystem::create_symlink("nowhere", "wd/teskra.$$$"); }},
+        {"temporary name a hard link",
+         [] { std::filesystem::create_hard_link("victim/notes.txt", "wd/teskra.$$$"); }},
+        {"temporary name a stale file", [] { writeBytes("wd/teskra.$$$", "half a save"); }},
+        {"temporary name a folder", [] { std::filesystem::create_directory("wd/teskra.$$$"); }},
+        {"teskra.qwe a link out of the folder",
+         [] { std::filesystem::create_symlink("../victim/notes.txt", "wd/teskra.qwe"); }},
+        {"teskra.qwe a hard link",
+         [] { std::filesystem::create_hard_link("victim/notes.txt", "wd/teskra.qwe"); }},
+    };
+    const HighScoreList list = testing_support::newList();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all("wd");
+        std::filesystem::remove_all("victim");
+        std::filesystem::create_directories("wd");
+        std::filesystem::create_directories("victim");
+        writeBytes("victim/notes.txt", victimText);
+        c.plant();
+
+        saveHighScoreFile("wd", list);
+        EXPECT_EQ(readBytes("victim/notes.txt"), victimText);
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status("wd/teskra.qwe")));
+        EXPECT_EQ(std::filesystem::hard_link_count("wd/teskra.qwe"), 1u);
+        EXPECT_EQ(readBytes("wd/teskra.qwe"), formatHighScoreFile(list));
+        // Nothing but what was planted is left beside it.
+        int entries = 0;
+        for (const auto& entry : std::filesystem::directory_iterator("wd")) {
+            (void)entry;
+            ++entries;
+        }
+        EXPECT_LE(entries, 2);
+    }
+}
+
 TEST(HighScoreFile, IntegerConversion) {
     const std::vector<std::pair<std::string, std::int32_t>> valid = {
         {"0", 0},
@@ -200,16 +347,20 @@ TEST(HighScoreFile, SaveFailuresAreReportedAndLeaveTheOldFile) {
     // The folder does not exist: nothing can be created.
     EXPECT_THROW(saveHighScoreFile("missing-folder", list), Error);
 
-    // The temporary name is taken by a folder: the old file stays as it was.
+    // The temporary file cannot be written in full (a file-size limit holds for root too):
+    // the old file stays as it was and no temporary file is left.
     writeBytes(HighScoreFileName, "old content");
-    std::filesystem::create_directory(HighScoreTempFileName);
-    try {
-        saveHighScoreFile({}, list);
-        FAIL() << "no error";
-    } catch (const Error& error) {
-        EXPECT_EQ(std::string(error.what()).rfind("Cannot create file teskra.$$$", 0), 0u) << error.what();
+    {
+        testing_support::FileSizeLimit limit(100);
+        try {
+            saveHighScoreFile({}, list);
+            FAIL() << "no error";
+        } catch (const Error& error) {
+            EXPECT_STREQ(error.what(), "Cannot write file teskra.$$$: File too large");
+        }
     }
     EXPECT_EQ(readBytes(HighScoreFileName), "old content");
+    EXPECT_FALSE(std::filesystem::exists(HighScoreTempFileName));
 
     // The replace fails (a non-empty folder stands where the file goes): reported, and the
     // temporary file is not left behind.

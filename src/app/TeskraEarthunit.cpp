@@ -270,6 +270,10 @@ void TForm1::buildHighScorePanel() {
     }
     HighList->setItems(layoutTexts);
     HighList->setEnabled(false);
+
+    // Under the name box: says when a save failed and when a result was left unsaved.
+    SaveNote = new ui::Label(HighPanel, QStringLiteral("SaveNote"), QPoint(1, 273), QString(),
+                             layoutFont(FontFace::SansSerif, 10), white, false, QSize(530, 11));
 }
 
 void TForm1::buildHiddenControls() {

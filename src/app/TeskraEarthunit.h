@@ -5,6 +5,7 @@
 // are defined in the folder of their subsystem (app, game, menu, scores, sound).
 
 #include "core/GameState.h"
+#include "core/HighScores.h"
 #include "core/Random.h"
 #include "core/SoundCues.h"
 #include "sound/DGCSound.h"
@@ -94,6 +95,7 @@ class TForm1 : public QWidget {
     ui::Panel* Panelr = nullptr;
     std::array<ui::Label*, 10> RankLabel{}; // RankLabel[k] is Label(12 + k): Label13..Label21
     ui::ListBox* HighList = nullptr;
+    ui::Label* SaveNote = nullptr;
 
     // Hidden controls.
     ui::HiddenButton* New = nullptr;
@@ -169,6 +171,11 @@ class TForm1 : public QWidget {
     // The rank where the open entry's result came to rest once Enter has filed it; 0 while it
     // is not filed. A save that failed keeps it, so a retry files nothing twice.
     int HighScoreEntryRank = 0;
+    // The list as it was before the open entry was filed: MENU after a failed save goes back
+    // to it, so a result that could not be saved is not kept either.
+    core::HighScoreList HighScoresBeforeEntry;
+    // Closes the name entry: the panel shows the list with the OK picture again.
+    void closeNameEntry();
 
     // ---- Sound (sound/) ---------------------------------------------------------------------
     // The two sound steps that open every activation: read "snd.sdl", then rebuild the sounds.

@@ -46,7 +46,12 @@ void appendUtf8(std::string& out, char32_t c) {
 }
 
 [[noreturn]] void notAnInteger(std::string_view text) {
-    throw Error("'" + windows1252ToUtf8(text) + "' is not a valid integer value");
+    // A bad line may be megabytes long: the message quotes only its start.
+    std::string quoted = windows1252ToUtf8(text.substr(0, BadLineQuoteLength));
+    if (text.size() > BadLineQuoteLength) {
+        quoted += "\xE2\x80\xA6"; // …
+    }
+    throw Error("'" + quoted + "' is not a valid integer value");
 }
 
 int hexDigit(char c) {
@@ -296,64 +301,108 @@ std::string formatHighScoreFile(const HighScoreList& list) {
     return out;
 }
 
-std::optional<std::string> readHighScoreFile(const std::filesystem::path& file) {
-    Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        return std::nullopt;
-    }
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || S_ISDIR(info.st_mode)) {
-        return std::nullopt; // a folder of that name is a file that cannot be opened
-    }
-    // Read until the end, a byte 26, or the end of the last line that counts.
+std::string readHighScoreData(const ByteSource& source, std::size_t limit) {
     std::string data;
-    std::size_t lineEnds = 0;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            fileError("Cannot read file", file.filename().string(), errno);
-        }
+    std::array<char, 65536> buffer{};
+    int lineEnds = 0;
+    while (data.size() < limit) {
+        const std::size_t want = std::min(buffer.size(), limit - data.size());
+        const std::size_t got = std::min(source(buffer.data(), want), want);
         if (got == 0) {
             break;
         }
-        const std::string_view chunk(buffer, static_cast<std::size_t>(got));
+        const std::string_view chunk(buffer.data(), got);
+        // Keep the bytes up to a byte 26 or the CR that ends the last line the list uses.
+        for (std::size_t i = 0; i < chunk.size(); ++i) {
+            if (chunk[i] == EndOfData) {
+                data.append(chunk.substr(0, i));
+                return data;
+            }
+            if (chunk[i] == CR && ++lineEnds == HighScoreLineCount) {
+                data.append(chunk.substr(0, i + 1));
+                return data;
+            }
+        }
         data.append(chunk);
-        if (chunk.find(EndOfData) != std::string_view::npos) {
-            break;
-        }
-        lineEnds += static_cast<std::size_t>(std::count(chunk.begin(), chunk.end(), CR));
-        // One byte past the 27th CR decides whether an LF belongs to its line end.
-        if (lineEnds > static_cast<std::size_t>(HighScoreLineCount)) {
-            break;
-        }
     }
     return data;
 }
 
-void saveHighScoreFile(const std::filesystem::path& directory, const HighScoreList& list) {
-    const std::filesystem::path temp = directory / HighScoreTempFileName;
-    const std::filesystem::path target = directory / HighScoreFileName;
-    const std::string bytes = formatHighScoreFile(list);
-
-    {
-        Descriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-        if (fd.get() < 0) {
-            fileError("Cannot create file", HighScoreTempFileName, errno);
+std::optional<std::string> readHighScoreFile(const std::filesystem::path& file) {
+    // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
+    Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt; // a folder, FIFO or device of that name is a file that cannot be opened
+    }
+    const std::string name = file.filename().string();
+    return readHighScoreData([&](char* buffer, std::size_t size) -> std::size_t {
+        for (;;) {
+            const ssize_t got = ::read(fd.get(), buffer, size);
+            if (got >= 0) {
+                return static_cast<std::size_t>(got);
+            }
+            if (errno != EINTR) {
+                fileError("Cannot read file", name, errno);
+            }
         }
+    });
+}
+
+namespace {
+
+// Creates the temporary file new in the folder: O_EXCL refuses any existing name, a link
+// included, so the save never writes through a link or into a file someone else holds.
+// Returns the descriptor and sets `name` to the name used.
+int createTemporaryFile(int folder, std::string& name) {
+    static unsigned counter = 0;
+    constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+    name = HighScoreTempFileName;
+    for (int attempt = 0;; ++attempt) {
+        const int fd = ::openat(folder, name.c_str(), flags, 0666);
+        if (fd >= 0) {
+            return fd;
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != EEXIST || attempt >= 100) {
+            fileError("Cannot create file", name, errno);
+        }
+        // The name is taken (a leftover, a link, another copy of the game saving): use a unique
+        // one beside it.
+        name = std::string(HighScoreTempFileName) + "." + std::to_string(::getpid()) + "." +
+               std::to_string(++counter);
+    }
+}
+
+} // namespace
+
+void saveHighScoreFile(const std::filesystem::path& directory, const HighScoreList& list) {
+    const std::string bytes = formatHighScoreFile(list);
+    const std::filesystem::path folderPath = directory.empty() ? std::filesystem::path(".") : directory;
+    Descriptor folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0) {
+        fileError("Cannot create file", HighScoreTempFileName, errno);
+    }
+
+    std::string tempName;
+    {
+        Descriptor fd(createTemporaryFile(folder.get(), tempName));
         // From here on a failure removes the half-written temporary file.
         struct RemoveOnFailure {
-            const std::filesystem::path& path;
+            int folder;
+            const std::string& name;
             bool keep = false;
             ~RemoveOnFailure() {
                 if (!keep) {
-                    ::unlink(path.c_str());
+                    ::unlinkat(folder, name.c_str(), 0);
                 }
             }
-        } cleanup{temp};
+        } cleanup{folder.get(), tempName};
 
         std::size_t written = 0;
         while (written < bytes.size()) {
@@ -362,28 +411,25 @@ void saveHighScoreFile(const std::filesystem::path& directory, const HighScoreLi
                 if (errno == EINTR) {
                     continue;
                 }
-                fileError("Cannot write file", HighScoreTempFileName, errno);
+                fileError("Cannot write file", tempName, errno);
             }
             written += static_cast<std::size_t>(n);
         }
         if (::fsync(fd.get()) != 0) {
-            fileError("Cannot write file", HighScoreTempFileName, errno);
+            fileError("Cannot write file", tempName, errno);
         }
         if (fd.close() != 0) {
-            fileError("Cannot write file", HighScoreTempFileName, errno);
+            fileError("Cannot write file", tempName, errno);
         }
-        if (::rename(temp.c_str(), target.c_str()) != 0) {
+        // Replaces the name "teskra.qwe" itself: a link of that name is replaced, not followed.
+        if (::renameat(folder.get(), tempName.c_str(), folder.get(), HighScoreFileName) != 0) {
             fileError("Cannot replace file", HighScoreFileName, errno);
         }
         cleanup.keep = true;
     }
 
     // Make the rename itself durable; the new file is complete either way.
-    const std::filesystem::path folder = directory.empty() ? std::filesystem::path(".") : directory;
-    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) {
-        ::fsync(dir.get());
-    }
+    ::fsync(folder.get());
 }
 
 } // namespace core

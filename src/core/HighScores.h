@@ -6,8 +6,10 @@
 #include "core/GameState.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,21 +68,38 @@ std::vector<std::string> readLines(std::string_view data, int count);
 
 // A key line as a 32-bit signed integer: leading spaces, an optional sign, decimal digits or
 // "$" and hexadecimal digits. Anything else throws Error("'<line>' is not a valid integer
-// value").
+// value"), quoting at most the line's first BadLineQuoteLength bytes and then "…".
 std::int32_t toInteger(std::string_view text);
+inline constexpr std::size_t BadLineQuoteLength = 40;
 
 // The list held by file data; throws the conversion error of the first bad key line.
 HighScoreList parseHighScoreFile(std::string_view data);
 // The file's bytes for a list.
 std::string formatHighScoreFile(const HighScoreList& list);
 
-// The content of the file (up to a byte 26, or its first 27 lines, at least), or nothing when
-// it cannot be opened. A read error of an opened file throws Error.
+// The most the reader takes from a file: a real file is under 2 KiB even with long names, so
+// this only stops a hostile or broken one (a single endless line) from filling the memory.
+// What lies beyond it reads as the end of the data.
+inline constexpr std::size_t HighScoreReadLimit = std::size_t{4} << 20; // 4 MiB
+
+// Fills the buffer with up to `size` bytes and returns how many, 0 at the end; throws on error.
+using ByteSource = std::function<std::size_t(char* buffer, std::size_t size)>;
+
+// Reads what the list needs from a source: it stops at a byte 26, at the end of the 27th line,
+// at the end of the source, or after `limit` bytes, whichever comes first.
+std::string readHighScoreData(const ByteSource& source, std::size_t limit = HighScoreReadLimit);
+
+// The content of the file as readHighScoreData takes it, or nothing when it cannot be opened
+// or is not a regular file (a folder, a FIFO, a device: never waited on, never read). A read
+// error of an opened file throws Error.
 std::optional<std::string> readHighScoreFile(const std::filesystem::path& file);
 
-// Saves the list into `directory`: writes "teskra.$$$" in full, flushes it to disk, then
-// renames it over "teskra.qwe" in one step, so a complete file stands there at every moment.
-// Any failure throws Error and leaves "teskra.qwe" as it was.
+// Saves the list into `directory`: writes a new temporary file beside "teskra.qwe" in full,
+// flushes it to disk, then renames it over "teskra.qwe" in one step, so a complete file stands
+// there at every moment. The temporary file is always created new, never through a link:
+// "teskra.$$$", or a unique "teskra.$$$.<pid>.<n>" when that name is taken (a stale file, a
+// link, another copy of the game saving). Any failure throws Error and leaves "teskra.qwe" as
+// it was.
 void saveHighScoreFile(const std::filesystem::path& directory, const HighScoreList& list);
 
 } // namespace core

@@ -84,6 +84,7 @@ void TForm1::CheckHighScore() {
         return;
     }
     HighScoreEntryRank = 0;
+    SaveNote->setCaption(QString());
     PanelOK->hide();
     Hightext->setEnabled(true);
     Hightext->setFocus();
@@ -99,6 +100,7 @@ void TForm1::HightextKeyDown(int key, Qt::KeyboardModifiers /*modifiers*/) {
     core::HighScoreList list = currentList(*this);
     const std::string name = toFileText(Hightext->text());
     if (HighScoreEntryRank == 0) {
+        HighScoresBeforeEntry = list;
         const std::string errorsText = toFileText(Errors->caption());
         const int errors = core::toInteger(errorsText);
         const std::string text = core::displayText(GameState.SetSize, errorsText, errors, name);
@@ -113,21 +115,33 @@ void TForm1::HightextKeyDown(int key, Qt::KeyboardModifiers /*modifiers*/) {
     showList(*this, list);
     HighPanel->repaint();
 
-    // Throws on failure: the error is shown and the entry stays open for another Enter.
-    core::saveHighScoreFile(workingDirectory, list);
+    // On failure the error is shown and the entry stays open: Enter tries again, MENU leaves
+    // without the result.
+    try {
+        core::saveHighScoreFile(workingDirectory, list);
+    } catch (const core::Error&) {
+        SaveNote->setCaption(QStringLiteral("Not saved. ENTER: try again. MENU: leave without saving."));
+        throw;
+    }
 
-    HighScoreEntryRank = 0;
+    SaveNote->setCaption(QString());
     New->setEnabled(true);
+    closeNameEntry();
+    NewClick();
+}
+
+void TForm1::closeNameEntry() {
+    HighScoreEntryRank = 0;
     Hightext->clear();
     ButtonHigh->setEnabled(true);
     Quit->setEnabled(true);
     Hightext->setEnabled(false);
     PanelOK->show();
     Buttonok->setEnabled(true);
-    NewClick();
 }
 
 void TForm1::ButtonHighClick() {
+    SaveNote->setCaption(QString());
     HighPanel->show();
     PanelOK->show();
     cues().Play(core::CueClick);
@@ -158,6 +172,14 @@ void TForm1::Timer3Timer() {
 
 void TForm1::MenuPictureClick() {
     if (nameEntryOpen()) {
+        if (HighScoreEntryRank == 0) {
+            return; // nothing tried yet: the entry waits for Enter
+        }
+        // The save failed: leave the entry, the list and the file as they were before it.
+        showList(*this, HighScoresBeforeEntry);
+        closeNameEntry();
+        SaveNote->setCaption(QStringLiteral("The result was not saved."));
+        NewClick();
         return;
     }
     NewClick();

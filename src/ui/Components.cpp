@@ -1,9 +1,12 @@
 #include "ui/Components.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QValidator>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -385,6 +388,16 @@ void ListBox::setTextColor(const QColor& color) {
     update();
 }
 
+QString ListBox::shownText(int index) const {
+    // Texts may run up to the box's right edge (the layout's 30 characters just do).
+    const int rowWidth = width();
+    const QFontMetrics metrics(font());
+    // A text far longer than the row (a name typed on and on, a damaged file) is cut before
+    // it is measured, so only about a row's worth is ever laid out.
+    const qsizetype enough = 2 * rowWidth / std::max(1, metrics.averageCharWidth()) + 16;
+    return metrics.elidedText(items_.value(index).left(enough), Qt::ElideRight, rowWidth);
+}
+
 void ListBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), background_);
@@ -392,7 +405,7 @@ void ListBox::paintEvent(QPaintEvent*) {
     p.setFont(font());
     for (int i = 0; i < items_.size(); ++i) {
         p.drawText(QRect(2, i * rowHeight_, width() - 2, rowHeight_), Qt::AlignLeft | Qt::AlignVCenter,
-                   items_[i]);
+                   shownText(i));
     }
 }
 

@@ -237,6 +237,8 @@ class ListBox : public QWidget {
     void setItems(const QStringList& items);
     QString item(int index) const { return items_.value(index); }
     void setItem(int index, const QString& text);
+    // The item as its row shows it: cut with "…" where it is wider than the row.
+    QString shownText(int index) const;
 
     void setTextColor(const QColor& color);
 

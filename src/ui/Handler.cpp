@@ -13,6 +13,7 @@ QStringList& errorLog() {
     static QStringList log;
     return log;
 }
+bool recording = false;
 } // namespace
 
 QString applicationTitle() {
@@ -35,10 +36,19 @@ void showError(const QString& text) {
     if (!message.endsWith(QLatin1Char('.'))) {
         message += QLatin1Char('.');
     }
-    errorLog().append(message);
+    if (recording) {
+        errorLog().append(message);
+    }
     QMessageBox box(QMessageBox::Critical, applicationTitle(), message, QMessageBox::Ok);
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.exec();
+}
+
+void setErrorRecording(bool on) {
+    recording = on;
+    if (!on) {
+        errorLog().clear();
+    }
 }
 
 const QStringList& shownErrors() {

@@ -23,7 +23,9 @@ void runHandler(const Handler& handler);
 // title, error icon, one OK button. Modal; timers keep firing while it is open.
 void showError(const QString& text);
 
-// Errors shown so far in this process, oldest first (for tests and diagnostics).
+// Errors shown while recording was on, oldest first. Off by default: the game itself keeps no
+// message longer than its box; tests turn it on to see what was shown.
+void setErrorRecording(bool on);
 const QStringList& shownErrors();
 
 } // namespace ui

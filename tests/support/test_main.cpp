@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QByteArray>
 
+#include "ui/Handler.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
@@ -10,5 +12,6 @@ int main(int argc, char** argv) {
     }
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    ui::setErrorRecording(true); // the tests read back what the boxes said
     return RUN_ALL_TESTS();
 }
