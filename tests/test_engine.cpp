@@ -101,6 +101,16 @@ class EngineTest : public FormTest {
         ASSERT_NO_FATAL_FAILURE(reveal(spots));
         form->Timer1->fire();
         ASSERT_FALSE(form->Timer1->enabled());
+        expectScoreboardShown();
+    }
+
+    // The board's captions say what the scoreboard record holds.
+    void expectScoreboardShown() {
+        const core::Scoreboard& board = form->Scoreboard;
+        EXPECT_EQ(player(), core::holderCaption(board.holder));
+        EXPECT_EQ(form->ScOne->caption(), QString::number(board.scOne));
+        EXPECT_EQ(form->ScTwo->caption(), QString::number(board.scTwo));
+        EXPECT_EQ(form->Errors->caption(), QString::number(board.errors));
     }
 
     // Whether the image's own enabled flag is set (its board may still be disabled).
@@ -148,8 +158,9 @@ TEST_F(EngineTest, StartSetsUpTheBoardForEveryGameAndSetSize) {
     // What a finished game leaves behind.
     form->SpelPanel->setCaption(QStringLiteral("You Had 3 Errors"));
     form->Bakgrund2->hide();
-    form->ScOne->setCaption(QStringLiteral("5"));
-    form->Errors->setCaption(QStringLiteral("3"));
+    form->Scoreboard.scOne = 5;
+    form->Scoreboard.errors = 3;
+    form->showScoreboard();
     form->Panel[4]->hide();
     form->Panel[4]->setBevelInner(ui::Bevel::Lowered);
     state().SeenFace.fill(3);
@@ -226,7 +237,8 @@ TEST_F(EngineTest, StartCuesFollowTheMusicChoice) {
 
 TEST_F(EngineTest, OnePlayerGameStartsAfterATwoPlayerGameWithTheHiddenCaptionAsLeft) {
     start(2, 0);
-    form->Player->setCaption(QStringLiteral("Player Two"));
+    form->Scoreboard.holder = core::Holder::PlayerTwo;
+    form->showScoreboard();
     start(0, 0);
     EXPECT_EQ(player(), "Player Two");
     EXPECT_TRUE(form->Player->isHidden());
@@ -402,6 +414,29 @@ TEST_F(EngineTest, TwoPlayerGamesPassTheTurnAndNameTheWinner) {
     }
 }
 
+TEST_F(EngineTest, TheScoreCaptionsAreWrittenFromTheRecordAndNeverReadBack) {
+    start(2, 0);
+    // Captions changed behind the game's back: none of them may steer it.
+    form->Player->setCaption(QStringLiteral("Computer"));
+    form->ScOne->setCaption(QStringLiteral("40"));
+    form->ScTwo->setCaption(QStringLiteral("x"));
+    form->Errors->setCaption(QStringLiteral("7"));
+
+    // Player one holds the turn, so the second reveal waits for resolution as usual.
+    ASSERT_NO_FATAL_FAILURE(playTurn(matchSpots()));
+    EXPECT_EQ(player(), "Player One");
+    EXPECT_EQ(form->ScOne->caption(), QStringLiteral("1"));
+    EXPECT_EQ(form->ScTwo->caption(), QStringLiteral("0"));
+    EXPECT_EQ(form->Errors->caption(), QStringLiteral("0"));
+    EXPECT_TRUE(form->SpelPanel->isEnabled());
+
+    form->ScTwo->setCaption(QStringLiteral("12"));
+    ASSERT_NO_FATAL_FAILURE(playTurn(missSpots()));
+    ASSERT_NO_FATAL_FAILURE(playTurn(matchSpots()));
+    EXPECT_EQ(form->Scoreboard, (core::Scoreboard{core::Holder::PlayerTwo, 1, 1, 0}));
+    EXPECT_EQ(form->ScTwo->caption(), QStringLiteral("1"));
+}
+
 class ComputerGameTest : public EngineTest {
   protected:
     // One computer turn of three ticks, checked tick by tick, then its resolution.
@@ -443,6 +478,7 @@ class ComputerGameTest : public EngineTest {
         lastByComputer = core::isMatch(state());
         form->Timer1->fire();
         EXPECT_FALSE(form->Timer1->enabled());
+        expectScoreboardShown();
         EXPECT_EQ(form->TimerComp->enabled(), lastByComputer && !gameEnded());
     }
 

@@ -168,35 +168,39 @@ TEST(Turn, ScoringAndTurnPassing) {
     constexpr auto One = core::GameType::OnePlayer;
     constexpr auto Two = core::GameType::TwoPlayers;
     constexpr auto Cpu = core::GameType::AgainstComputer;
+    constexpr auto P1 = core::Holder::PlayerOne;
+    constexpr auto P2 = core::Holder::PlayerTwo;
+    constexpr auto Cp = core::Holder::Computer;
+    constexpr auto No = core::Holder::Nobody;
     struct Case {
         core::GameType gameType;
-        const char* holder;
+        core::Holder holder;
         bool match;
         int setsFound;
-        const char* next;
+        core::Holder next;
         Point point;
         bool startComputer;
         bool lockBoard;
     };
     const std::array<Case, 14> cases = {{
-        {One, "Player One", true, 3, "Player One", Point::ScOne, false, false},
-        {One, "", true, 3, "", Point::ScTwo, false, false},
-        {One, "Player One", false, 3, "", Point::Errors, false, false},
-        {One, "", false, 3, "", Point::Errors, false, false},
-        {Two, "Player One", true, 3, "Player One", Point::ScOne, false, false},
-        {Two, "Player Two", true, 3, "Player Two", Point::ScTwo, false, false},
-        {Two, "Player One", false, 3, "Player Two", Point::None, false, false},
-        {Two, "Player Two", false, 3, "Player One", Point::None, false, false},
-        {Cpu, "Player One", true, 3, "Player One", Point::ScOne, false, false},
-        {Cpu, "Player One", false, 3, "Computer", Point::None, true, true},
-        {Cpu, "Computer", true, 3, "Computer", Point::ScTwo, true, false},
-        {Cpu, "Computer", true, 14, "Computer", Point::ScTwo, false, false},
-        {Cpu, "Computer", false, 3, "Player One", Point::None, false, false},
-        {Cpu, "Player One", true, 14, "Player One", Point::ScOne, false, false},
+        {One, P1, true, 3, P1, Point::ScOne, false, false},
+        {One, No, true, 3, No, Point::ScTwo, false, false},
+        {One, P1, false, 3, No, Point::Errors, false, false},
+        {One, No, false, 3, No, Point::Errors, false, false},
+        {Two, P1, true, 3, P1, Point::ScOne, false, false},
+        {Two, P2, true, 3, P2, Point::ScTwo, false, false},
+        {Two, P1, false, 3, P2, Point::None, false, false},
+        {Two, P2, false, 3, P1, Point::None, false, false},
+        {Cpu, P1, true, 3, P1, Point::ScOne, false, false},
+        {Cpu, P1, false, 3, Cp, Point::None, true, true},
+        {Cpu, Cp, true, 3, Cp, Point::ScTwo, true, false},
+        {Cpu, Cp, true, 14, Cp, Point::ScTwo, false, false},
+        {Cpu, Cp, false, 3, P1, Point::None, false, false},
+        {Cpu, P1, true, 14, P1, Point::ScOne, false, false},
     }};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("game type ") + std::to_string(static_cast<int>(c.gameType)) + ", '" +
-                     c.holder + "', " + (c.match ? "match" : "miss") + ", sets " +
+                     core::holderCaption(c.holder) + "', " + (c.match ? "match" : "miss") + ", sets " +
                      std::to_string(c.setsFound));
         const core::TurnOutcome out = core::turnOutcome(c.gameType, c.holder, c.match, c.setsFound);
         EXPECT_EQ(out.nextHolder, c.next);
@@ -224,26 +228,27 @@ TEST(Turn, ResultTexts) {
     constexpr auto Cpu = core::GameType::AgainstComputer;
     struct Case {
         core::GameType gameType;
-        const char* errors;
+        int errors;
         int one, two;
         const char* text;
     };
     const std::array<Case, 9> cases = {{
-        {One, "0", 0, 0, "You Had 0 Errors"},
-        {One, "1", 0, 7, "You Had 1 Errors"},
-        {One, "23", 9, 0, "You Had 23 Errors"},
-        {Two, "0", 8, 6, "Winner: Player One!"},
-        {Two, "0", 6, 8, "Winner: Player Two!"},
-        {Two, "0", 7, 7, "No Winner!"},
-        {Cpu, "0", 8, 6, "Winner: Player One!"},
-        {Cpu, "0", 6, 8, "Winner: Computer!"},
-        {Cpu, "0", 7, 7, "No Winner!"},
+        {One, 0, 0, 0, "You Had 0 Errors"},
+        {One, 1, 0, 7, "You Had 1 Errors"},
+        {One, 23, 9, 0, "You Had 23 Errors"},
+        {Two, 0, 8, 6, "Winner: Player One!"},
+        {Two, 0, 6, 8, "Winner: Player Two!"},
+        {Two, 0, 7, 7, "No Winner!"},
+        {Cpu, 0, 8, 6, "Winner: Player One!"},
+        {Cpu, 0, 6, 8, "Winner: Computer!"},
+        {Cpu, 0, 7, 7, "No Winner!"},
     }};
     for (const Case& c : cases) {
-        EXPECT_EQ(core::resultText(c.gameType, c.errors, c.one, c.two), c.text);
+        const core::Scoreboard board{core::Holder::Nobody, c.one, c.two, c.errors};
+        EXPECT_EQ(core::resultText(c.gameType, board), c.text);
     }
     // Points compare as numbers, not as text.
-    EXPECT_EQ(core::resultText(Two, "0", 10, 9), "Winner: Player One!");
+    EXPECT_EQ(core::resultText(Two, core::Scoreboard{core::Holder::Nobody, 10, 9, 0}), "Winner: Player One!");
 }
 
 TEST(Turn, ChoicesAndTitles) {

@@ -60,7 +60,8 @@ class ScoresTest : public FormTest {
     // The end of a one-player game with this result.
     void finishGame(int setSize, int errors) {
         form->GameState.SetSize = setSize;
-        form->Errors->setCaption(QString::number(errors));
+        form->Scoreboard.errors = errors;
+        form->showScoreboard();
         form->CheckHighScore();
     }
 
@@ -81,7 +82,8 @@ class ScoresTest : public FormTest {
 
     void expectDefaultList() {
         for (int k = 1; k <= core::RankCount; ++k) {
-            EXPECT_EQ(form->GameState.HighScores[static_cast<std::size_t>(k)], (core::ScoreKey{1, 99})) << k;
+            EXPECT_EQ(form->GameState.HighScores.keys[static_cast<std::size_t>(k)], (core::ScoreKey{1, 99}))
+                << k;
         }
         EXPECT_EQ(form->HighList->items(), layoutTexts);
     }
@@ -108,21 +110,21 @@ TEST_F(ScoresTest, WithoutFileTheFirstGameEntersAndSavesTheWorkedExample) {
     EXPECT_TRUE(form->Hightext->text().isEmpty());
     EXPECT_TRUE(form->Buttonok->enabled());
     EXPECT_EQ(form->HighList->item(0), QStringLiteral("2 cards   5 errors  abc"));
-    EXPECT_EQ(form->GameState.HighScores[1], (core::ScoreKey{2, 5}));
+    EXPECT_EQ(form->GameState.HighScores.keys[1], (core::ScoreKey{2, 5}));
 }
 
 TEST_F(ScoresTest, FileIsLoadedAtCreationAndASavedListReadsBack) {
     std::string file = workedExample;
     file.replace(file.find("abc"), 3, "Jos\xE9 \x80\x81"); // é, €, and an undefined byte
     startWith(file);
-    EXPECT_EQ(form->GameState.HighScores[1], (core::ScoreKey{2, 5}));
-    EXPECT_EQ(form->GameState.HighScores[2], (core::ScoreKey{1, 99}));
+    EXPECT_EQ(form->GameState.HighScores.keys[1], (core::ScoreKey{2, 5}));
+    EXPECT_EQ(form->GameState.HighScores.keys[2], (core::ScoreKey{1, 99}));
     EXPECT_EQ(form->HighList->item(0), QString::fromUtf8("2 cards   5 errors  Jos\u00E9 \u20AC\u0081"));
 
     finishGame(4, 12);
     typeInto(form->Hightext, QString::fromUtf8("Zo\u00EB\u20AC"));
     pressEnter();
-    const auto keys = form->GameState.HighScores;
+    const auto keys = form->GameState.HighScores.keys;
     const QStringList texts = form->HighList->items();
     EXPECT_EQ(texts[0], QString::fromUtf8("4 cards  12 errors  Zo\u00EB\u20AC"));
     EXPECT_NE(readBytes(core::HighScoreFileName).find("12 errors  Zo\xEB\x80\r\n"), std::string::npos);
@@ -131,8 +133,22 @@ TEST_F(ScoresTest, FileIsLoadedAtCreationAndASavedListReadsBack) {
     form->GameState.HighScores = {};
     form->HighList->setItems(layoutTexts);
     form->LoadHighScores();
-    EXPECT_EQ(form->GameState.HighScores, keys);
+    EXPECT_EQ(form->GameState.HighScores.keys, keys);
     EXPECT_EQ(form->HighList->items(), texts);
+}
+
+TEST_F(ScoresTest, TheListShowsTheRecordAndAnEntryFilesFromItNotFromTheShownTexts) {
+    start();
+    form->HighList->setItems(QStringList(core::RankCount, QStringLiteral("shown only")));
+    finishGame(2, 5);
+    QTest::keyClicks(form->Hightext, QStringLiteral("abc"));
+    pressEnter();
+    EXPECT_EQ(readBytes(core::HighScoreFileName), workedExample);
+    for (int k = 1; k <= core::RankCount; ++k) {
+        EXPECT_EQ(form->HighList->item(k - 1).toStdString(),
+                  form->GameState.HighScores.texts[static_cast<std::size_t>(k)])
+            << k;
+    }
 }
 
 TEST_F(ScoresTest, DamagedFileShowsTheMessageThenUsesTheDefaultsAndCreationGoesOn) {
@@ -327,7 +343,7 @@ TEST_F(ScoresTest, MenuPictureDoesNothingWhileANameIsEntered) {
 
     pressEnter();
     EXPECT_FALSE(form->nameEntryOpen());
-    EXPECT_EQ(form->GameState.HighScores[1], (core::ScoreKey{2, 5}));
+    EXPECT_EQ(form->GameState.HighScores.keys[1], (core::ScoreKey{2, 5}));
 }
 
 TEST_F(ScoresTest, ListButtonsShowAndHideThePanelWithAClick) {

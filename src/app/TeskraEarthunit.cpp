@@ -65,6 +65,7 @@ TForm1::TForm1(TForm2* loadingWindow) : QWidget(nullptr), Form2(loadingWindow) {
 
     buildBoard();
     buildScoreBoxes();
+    showScoreboard();
     buildMenuScreen();
     buildMenuStrip();
     buildHighScorePanel();
@@ -82,7 +83,7 @@ void TForm1::buildBoard() {
 
     Bakgrund2 = picture(SpelPanel, QStringLiteral("Bakgrund2"), QRect(0, 0, 1000, 533),
                         QStringLiteral("Bakgrund2.png"));
-    Player = new ui::Label(SpelPanel, QStringLiteral("Player"), QPoint(457, 14), QStringLiteral("Player One"),
+    Player = new ui::Label(SpelPanel, QStringLiteral("Player"), QPoint(457, 14), QString(),
                            layoutFont(FontFace::SansSerif, 16, true), white);
     Imagemenu = picture(SpelPanel, QStringLiteral("Imagemenu"), QRect(886, 21, 81, 33),
                         QStringLiteral("Imagemenu.png"));
@@ -120,14 +121,12 @@ void TForm1::buildScoreBoxes() {
                            boldItalic, white);
     Label3 = new ui::Label(PanelPlayer, QStringLiteral("Label3"), QPoint(11, 19), QStringLiteral("Points:"),
                            plain, white);
-    ScOne =
-        new ui::Label(PanelPlayer, QStringLiteral("ScOne"), QPoint(46, 19), QStringLiteral("0"), bold, white);
+    ScOne = new ui::Label(PanelPlayer, QStringLiteral("ScOne"), QPoint(46, 19), QString(), bold, white);
     Label4 = new ui::Label(PanelPlayer, QStringLiteral("Label4"), QPoint(6, 42), QStringLiteral("Player Two"),
                            boldItalic, white);
     Label5 = new ui::Label(PanelPlayer, QStringLiteral("Label5"), QPoint(11, 59), QStringLiteral("Points:"),
                            plain, white);
-    ScTwo =
-        new ui::Label(PanelPlayer, QStringLiteral("ScTwo"), QPoint(46, 59), QStringLiteral("0"), bold, white);
+    ScTwo = new ui::Label(PanelPlayer, QStringLiteral("ScTwo"), QPoint(46, 59), QString(), bold, white);
 
     PanelStrack = blackPanel(this, QStringLiteral("PanelStrack"), QRect(0, 0, 73, 3), Bevel::Raised);
 
@@ -135,8 +134,8 @@ void TForm1::buildScoreBoxes() {
     PanelError->setFontColor(white);
     Label1 = new ui::Label(PanelError, QStringLiteral("Label1"), QPoint(3, 7), QStringLiteral("Wrong Moves:"),
                            bold, white);
-    Errors = new ui::Label(PanelError, QStringLiteral("Errors"), QPoint(17, 24), QStringLiteral("0"), bold,
-                           white, false, QSize(51, 11));
+    Errors = new ui::Label(PanelError, QStringLiteral("Errors"), QPoint(17, 24), QString(), bold, white,
+                           false, QSize(51, 11));
 }
 
 void TForm1::buildMenuScreen() {

@@ -8,6 +8,7 @@
 #include "core/HighScores.h"
 #include "core/Random.h"
 #include "core/SoundCues.h"
+#include "core/Turn.h"
 #include "sound/DGCSound.h"
 #include "ui/Components.h"
 
@@ -25,6 +26,7 @@ class TForm1 : public QWidget {
 
     // ---- Shared state -----------------------------------------------------------------------
     core::GameState GameState;
+    core::Scoreboard Scoreboard; // shown by Player, ScOne, ScTwo and Errors
     core::Random Random;
     TForm2* Form2 = nullptr;
 
@@ -139,6 +141,10 @@ class TForm1 : public QWidget {
     void RevealSpot(int spot);
     void Timer1Timer();
     void TimerCompTimer();
+    // Writes the scoreboard's captions (Player, ScOne, ScTwo, Errors) from Scoreboard: the one
+    // place they are written, after every change of the record.
+    void showScoreboard();
+    bool computerHoldsTurn() const;
 
     // ---- Menu screen (menu/) ----------------------------------------------------------------
     void NewClick();
@@ -162,6 +168,8 @@ class TForm1 : public QWidget {
     void ButtonHighClick();
     void ButtonokClick();
     void Timer3Timer();
+    // Writes HighList's nine items from GameState.HighScores.
+    void showHighScores();
     // The board's MENU picture: opens the menu, except while a name entry is open (the entry
     // would otherwise be filed later with the values of another game).
     void MenuPictureClick();

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace core {
 
@@ -22,13 +23,20 @@ struct ScoreKey {
     bool operator==(const ScoreKey&) const = default;
 };
 
+// The nine lines of the high-score list, best first: the sort keys and the display texts.
+struct HighScoreList {
+    std::array<ScoreKey, RankCount + 1> keys{};     // ranks 1..9
+    std::array<std::string, RankCount + 1> texts{}; // ranks 1..9, Windows-1252 bytes
+    bool operator==(const HighScoreList&) const = default;
+};
+
 // The photograph shown on every card of one face: holder Rb<PictureNo> of the main window.
 struct FaceSlot {
     std::int32_t PictureNo = 0;
 };
 
 struct GameState {
-    std::array<ScoreKey, RankCount + 1> HighScores{};
+    HighScoreList HighScores; // the window's HighList shows the texts
     std::array<std::int32_t, SpotCount + 1> CardFace{};
     std::array<std::int32_t, SpotCount + 1> SeenFace{};
     std::array<std::int32_t, SpotCount + 1> OnBoard{};

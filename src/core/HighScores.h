@@ -35,11 +35,7 @@ std::string windows1252ToUtf8(std::string_view bytes);
 bool nameCharAllowed(char32_t c);
 
 // ---- The list ------------------------------------------------------------------------------
-struct HighScoreList {
-    std::array<ScoreKey, RankCount + 1> keys{};     // ranks 1..9
-    std::array<std::string, RankCount + 1> texts{}; // ranks 1..9, Windows-1252 bytes
-    bool operator==(const HighScoreList&) const = default;
-};
+// HighScoreList, the keys and texts of the nine ranks, is part of the game state (GameState.h).
 
 // The layout text of a rank: k dots, 30 - 2k spaces, k dots.
 std::string layoutText(int rank);

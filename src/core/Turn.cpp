@@ -64,27 +64,52 @@ void clearComputerTurn(GameState& state) {
     }
 }
 
-TurnOutcome turnOutcome(GameType gameType, const std::string& holder, bool match, int setsFound) {
+std::string holderCaption(Holder holder) {
+    switch (holder) {
+    case Holder::PlayerOne:
+        return "Player One";
+    case Holder::PlayerTwo:
+        return "Player Two";
+    case Holder::Computer:
+        return "Computer";
+    case Holder::Nobody:
+        break;
+    }
+    return {};
+}
+
+void startScoreboard(Scoreboard& board, GameType gameType) {
+    board.scOne = 0;
+    board.scTwo = 0;
+    board.errors = 0;
+    if (gameType != GameType::OnePlayer) {
+        board.holder = Holder::PlayerOne;
+    }
+}
+
+TurnOutcome turnOutcome(GameType gameType, Holder holder, bool match, int setsFound) {
     TurnOutcome out;
     out.nextHolder = holder;
     if (match) {
-        out.point = holder == PlayerOne ? Point::ScOne : Point::ScTwo;
-        out.startComputer = holder == ComputerPlayer && setsFound < ComputerFaceCount;
+        // Whoever is not player one scores on the second side, also nobody after a miss in
+        // a one-player game.
+        out.point = holder == Holder::PlayerOne ? Point::ScOne : Point::ScTwo;
+        out.startComputer = holder == Holder::Computer && setsFound < ComputerFaceCount;
         return out;
     }
     switch (gameType) {
     case GameType::OnePlayer:
-        out.nextHolder.clear();
+        out.nextHolder = Holder::Nobody;
         out.point = Point::Errors;
         break;
     case GameType::TwoPlayers:
-        out.nextHolder = holder != PlayerOne ? PlayerOne : PlayerTwo;
+        out.nextHolder = holder != Holder::PlayerOne ? Holder::PlayerOne : Holder::PlayerTwo;
         break;
     case GameType::AgainstComputer:
-        if (holder != PlayerOne) {
-            out.nextHolder = PlayerOne;
+        if (holder != Holder::PlayerOne) {
+            out.nextHolder = Holder::PlayerOne;
         } else {
-            out.nextHolder = ComputerPlayer;
+            out.nextHolder = Holder::Computer;
             out.startComputer = setsFound < ComputerFaceCount;
             out.lockBoard = out.startComputer;
         }
@@ -95,18 +120,39 @@ TurnOutcome turnOutcome(GameType gameType, const std::string& holder, bool match
     return out;
 }
 
+void applyOutcome(Scoreboard& board, const TurnOutcome& outcome) {
+    board.holder = outcome.nextHolder;
+    switch (outcome.point) {
+    case Point::ScOne:
+        ++board.scOne;
+        break;
+    case Point::ScTwo:
+        ++board.scTwo;
+        break;
+    case Point::Errors:
+        ++board.errors;
+        break;
+    case Point::None:
+        break;
+    }
+}
+
+void endGame(Scoreboard& board) {
+    board.holder = Holder::Nobody;
+}
+
 bool gameOver(const GameState& state) {
     return state.SetsFound == boardSize(state.SetSize).FaceCount;
 }
 
-std::string resultText(GameType gameType, const std::string& errorsCaption, int scOne, int scTwo) {
+std::string resultText(GameType gameType, const Scoreboard& board) {
     if (gameType == GameType::OnePlayer) {
-        return "You Had " + errorsCaption + " Errors";
+        return "You Had " + std::to_string(board.errors) + " Errors";
     }
-    if (scOne > scTwo) {
+    if (board.scOne > board.scTwo) {
         return "Winner: Player One!";
     }
-    if (scOne < scTwo) {
+    if (board.scOne < board.scTwo) {
         // The second side is named: the other player, or the computer.
         return gameType == GameType::TwoPlayers ? "Winner: Player Two!" : "Winner: Computer!";
     }

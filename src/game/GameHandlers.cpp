@@ -12,15 +12,18 @@ QString text(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-bool holderIs(const ui::Label* player, const std::string& name) {
-    return player->caption() == text(name);
-}
-
-void addOne(ui::Label* counter) {
-    counter->setCaption(QString::number(counter->caption().toInt() + 1));
-}
-
 } // namespace
+
+void TForm1::showScoreboard() {
+    Player->setCaption(text(core::holderCaption(Scoreboard.holder)));
+    ScOne->setCaption(QString::number(Scoreboard.scOne));
+    ScTwo->setCaption(QString::number(Scoreboard.scTwo));
+    Errors->setCaption(QString::number(Scoreboard.errors));
+}
+
+bool TForm1::computerHoldsTurn() const {
+    return Scoreboard.holder == core::Holder::Computer;
+}
 
 void TForm1::OKClick() {
     Imagemenu->show();
@@ -50,9 +53,6 @@ void TForm1::OKClick() {
     SpelPanel->setCaption(QString());
 
     GameState.SetsFound = 0;
-    Errors->setCaption(QStringLiteral("0"));
-    ScOne->setCaption(QStringLiteral("0"));
-    ScTwo->setCaption(QStringLiteral("0"));
     Player->show();
 
     for (int n = 1; n <= core::SpotCount; ++n) {
@@ -60,6 +60,8 @@ void TForm1::OKClick() {
     }
 
     GameState.GameType = core::gameTypeForItem(RaGrGame->itemIndex());
+    core::startScoreboard(Scoreboard, GameState.GameType);
+    showScoreboard();
 
     switch (GameState.GameType) {
     case core::GameType::OnePlayer:
@@ -70,16 +72,14 @@ void TForm1::OKClick() {
     case core::GameType::TwoPlayers:
         PanelError->hide();
         PanelPlayer->show();
-        Player->setCaption(text(core::PlayerOne));
-        Label4->setCaption(text(core::PlayerTwo));
+        Label4->setCaption(text(core::holderCaption(core::Holder::PlayerTwo)));
         break;
     case core::GameType::AgainstComputer:
     case core::GameType::None:
         RaGrCards->setItemIndex(core::cardsItemFor(2));
         PanelError->hide();
         PanelPlayer->show();
-        Player->setCaption(text(core::PlayerOne));
-        Label4->setCaption(text(core::ComputerPlayer));
+        Label4->setCaption(text(core::holderCaption(core::Holder::Computer)));
         break;
     }
     Paneltext->setCaption(text(core::titleStart(GameState.GameType, RaGrLevel->itemIndex())));
@@ -127,7 +127,7 @@ void TForm1::ImageClick(int spot) {
 }
 
 void TForm1::RevealSpot(int spot) {
-    const bool computerTurn = holderIs(Player, core::ComputerPlayer);
+    const bool computerTurn = computerHoldsTurn();
     if (computerTurn) {
         SpelPanel->setEnabled(false);
     }
@@ -153,22 +153,7 @@ void TForm1::RevealSpot(int spot) {
 }
 
 void TForm1::Timer1Timer() {
-    auto addPoint = [this](core::Point point) {
-        switch (point) {
-        case core::Point::ScOne:
-            addOne(ScOne);
-            break;
-        case core::Point::ScTwo:
-            addOne(ScTwo);
-            break;
-        case core::Point::Errors:
-            addOne(Errors);
-            break;
-        case core::Point::None:
-            break;
-        }
-    };
-    if (holderIs(Player, core::ComputerPlayer)) {
+    if (computerHoldsTurn()) {
         SpelPanel->setEnabled(false);
     }
     core::clearComputerTurn(GameState);
@@ -180,27 +165,25 @@ void TForm1::Timer1Timer() {
     if (match) {
         ++GameState.SetsFound;
         cues().Replay(core::CueSetFound);
-        const core::TurnOutcome outcome =
-            core::turnOutcome(GameState.GameType, Player->caption().toStdString(), true, GameState.SetsFound);
-        addPoint(outcome.point);
+    } else {
+        cues().Replay(core::CueNoSet);
+    }
+    const core::TurnOutcome outcome =
+        core::turnOutcome(GameState.GameType, Scoreboard.holder, match, GameState.SetsFound);
+    core::applyOutcome(Scoreboard, outcome);
+    showScoreboard();
+    if (match) {
         for (const int spot : core::removeFoundSet(GameState)) {
             Panel[spot]->hide();
         }
-        if (outcome.startComputer) {
-            TimerComp->setEnabled(true);
-        }
-    } else {
-        cues().Replay(core::CueNoSet);
-        const core::TurnOutcome outcome = core::turnOutcome(
-            GameState.GameType, Player->caption().toStdString(), false, GameState.SetsFound);
-        Player->setCaption(text(outcome.nextHolder));
-        addPoint(outcome.point);
-        if (outcome.startComputer) {
-            TimerComp->setEnabled(true);
-        }
-        if (outcome.lockBoard) {
-            SpelPanel->setEnabled(false);
-        }
+    }
+    if (outcome.startComputer) {
+        TimerComp->setEnabled(true);
+    }
+    if (outcome.lockBoard) {
+        SpelPanel->setEnabled(false);
+    }
+    if (!match) {
         TurnAllFaceDown();
     }
 
@@ -208,16 +191,16 @@ void TForm1::Timer1Timer() {
 
     if (core::gameOver(GameState)) {
         cues().Replay(core::CueTransition);
-        Player->setCaption(QString());
+        core::endGame(Scoreboard);
+        showScoreboard();
         Bakgrund2->hide();
-        SpelPanel->setCaption(text(core::resultText(GameState.GameType, Errors->caption().toStdString(),
-                                                    ScOne->caption().toInt(), ScTwo->caption().toInt())));
+        SpelPanel->setCaption(text(core::resultText(GameState.GameType, Scoreboard)));
         if (GameState.GameType == core::GameType::OnePlayer) {
             CheckHighScore();
         }
     }
 
-    if (!holderIs(Player, core::ComputerPlayer)) {
+    if (!computerHoldsTurn()) {
         SpelPanel->setEnabled(true);
     }
     core::clearTurn(GameState);

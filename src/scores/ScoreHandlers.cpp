@@ -1,7 +1,7 @@
 // The high-score list, its name entry and its file.
 //
-// The keys live in GameState.HighScores, the display texts in HighList's nine items; every
-// change of the list goes through core::HighScoreList so that the two always move together.
+// The list's keys and texts live in GameState.HighScores; HighList only shows the texts and is
+// written from the record after every change (showHighScores), never read back.
 #include "app/TeskraEarthunit.h"
 
 #include "core/Error.h"
@@ -27,8 +27,8 @@ QString fromFileText(const std::string& bytes) {
     return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Texts shown in the list and typed into the name box are made only of characters the file
-// can hold; anything else (which cannot get there) would be written as '?'.
+// Names typed into the name box are made only of characters the file can hold; anything else
+// (which cannot get there) would be written as '?'.
 std::string toFileText(const QString& text) {
     std::string bytes;
     for (const char32_t c : text.toUcs4()) {
@@ -39,26 +39,6 @@ std::string toFileText(const QString& text) {
 
 // The file's working-directory location: plain names, relative to the current directory.
 const std::filesystem::path workingDirectory;
-
-core::HighScoreList currentList(const TForm1& form) {
-    core::HighScoreList list;
-    for (int k = 1; k <= core::RankCount; ++k) {
-        const auto rank = static_cast<std::size_t>(k);
-        list.keys[rank] = form.GameState.HighScores[rank];
-        list.texts[rank] = toFileText(form.HighList->item(k - 1));
-    }
-    return list;
-}
-
-void showList(TForm1& form, const core::HighScoreList& list) {
-    QStringList texts;
-    for (int k = 1; k <= core::RankCount; ++k) {
-        const auto rank = static_cast<std::size_t>(k);
-        form.GameState.HighScores[rank] = list.keys[rank];
-        texts << fromFileText(list.texts[rank]);
-    }
-    form.HighList->setItems(texts);
-}
 
 } // namespace
 
@@ -74,13 +54,21 @@ void TForm1::LoadHighScores() {
         ui::showError(QString::fromUtf8(error.what()));
         list = core::defaultHighScores();
     }
-    showList(*this, list);
+    GameState.HighScores = list;
+    showHighScores();
+}
+
+void TForm1::showHighScores() {
+    QStringList texts;
+    for (int k = 1; k <= core::RankCount; ++k) {
+        texts << fromFileText(GameState.HighScores.texts[static_cast<std::size_t>(k)]);
+    }
+    HighList->setItems(texts);
 }
 
 void TForm1::CheckHighScore() {
     HighPanel->show();
-    const int errors = core::toInteger(toFileText(Errors->caption()));
-    if (!core::qualifies(GameState.HighScores[core::RankCount], GameState.SetSize, errors)) {
+    if (!core::qualifies(GameState.HighScores.keys[core::RankCount], GameState.SetSize, Scoreboard.errors)) {
         return;
     }
     HighScoreEntryRank = 0;
@@ -97,13 +85,12 @@ void TForm1::HightextKeyDown(int key, Qt::KeyboardModifiers /*modifiers*/) {
     if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !nameEntryOpen()) {
         return;
     }
-    core::HighScoreList list = currentList(*this);
+    core::HighScoreList& list = GameState.HighScores;
     const std::string name = toFileText(Hightext->text());
     if (HighScoreEntryRank == 0) {
         HighScoresBeforeEntry = list;
-        const std::string errorsText = toFileText(Errors->caption());
-        const int errors = core::toInteger(errorsText);
-        const std::string text = core::displayText(GameState.SetSize, errorsText, errors, name);
+        const int errors = Scoreboard.errors;
+        const std::string text = core::displayText(GameState.SetSize, std::to_string(errors), errors, name);
         HighScoreEntryRank = core::fileEntry(list, core::ScoreKey{GameState.SetSize, errors}, text);
     } else {
         // A retry after a failed save: the result is already in the list; only the name may
@@ -112,7 +99,7 @@ void TForm1::HightextKeyDown(int key, Qt::KeyboardModifiers /*modifiers*/) {
         const core::ScoreKey filed = list.keys[rank];
         list.texts[rank] = core::displayText(filed.Cards, std::to_string(filed.Errors), filed.Errors, name);
     }
-    showList(*this, list);
+    showHighScores();
     HighPanel->repaint();
 
     // On failure the error is shown and the entry stays open: Enter tries again, MENU leaves
@@ -176,7 +163,8 @@ void TForm1::MenuPictureClick() {
             return; // nothing tried yet: the entry waits for Enter
         }
         // The save failed: leave the entry, the list and the file as they were before it.
-        showList(*this, HighScoresBeforeEntry);
+        GameState.HighScores = HighScoresBeforeEntry;
+        showHighScores();
         closeNameEntry();
         SaveNote->setCaption(QStringLiteral("The result was not saved."));
         NewClick();
