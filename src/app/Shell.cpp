@@ -66,7 +66,7 @@ void TForm1::TimerStartTimer() {
     ui::runHandler([this] { FormActivate(); });
     TimerStart->setEnabled(false);
     New->Click();
-    TimerOm->setEnabled(true);
+    startSlideshow();
     ButtonHigh->setEnabled(true);
     if (width() < MinimumWidth) {
         QMessageBox box(
@@ -85,8 +85,8 @@ void TForm1::QuitClick() {
 }
 
 void TForm1::FormClose() {
-    Timer1->setEnabled(false);
-    TimerOm->setEnabled(false);
+    stopAwaitingResolution();
+    stopSlideshow();
     if (Form2 != nullptr) {
         Form2->close();
     }

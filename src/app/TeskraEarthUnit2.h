@@ -17,6 +17,8 @@ class TForm2 : public QWidget {
     ~TForm2() override;
 
     ui::Picture* StorBild1 = nullptr;
+    // 1000 ms, enabled from creation, one-shot: Timer1Timer builds the main window and
+    // disables it. The main window's timers are listed beside their declarations in TForm1.
     ui::Timer* Timer1 = nullptr;
 
     // The main window, once Timer1Timer has built it.

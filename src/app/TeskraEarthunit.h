@@ -109,13 +109,37 @@ class TForm1 : public QWidget {
     ui::ChoiceHolder* RaGrMusic = nullptr;
     ui::ChoiceHolder* RaGrLevel = nullptr;
 
-    // Timers.
+    // Timers. Each runs its handler once per interval while it is enabled. The two start-up
+    // timers are one-shot: their handlers disable them. The others are switched by the named
+    // steps below and by nothing else.
+    //
+    //  timer       ms    handler           enabled by                  disabled by
+    //  Timer2      1000  Timer2Timer       creation                    Timer2Timer
+    //  TimerStart  2000  TimerStartTimer   Timer2Timer                 TimerStartTimer
+    //  TimerOm       50  TimerOmTimer      startSlideshow:             stopSlideshow:
+    //                                        NewClick, TimerStartTimer   OKClick, FormClose
+    //  Timer1      2000  Timer1Timer       awaitResolution:            stopAwaitingResolution:
+    //                                        RevealSpot (a player's      RevealSpot (turn not
+    //                                        complete turn),             complete), Timer1Timer,
+    //                                        finishComputerTurn          FormClose
+    //  TimerComp    500  TimerCompTimer    startComputerTurn:          finishComputerTurn:
+    //                                        Timer1Timer                 TimerCompTimer
+    //  Timer3       200  Timer3Timer       creation                    never
     ui::Timer* Timer1 = nullptr;
     ui::Timer* TimerOm = nullptr;
     ui::Timer* TimerStart = nullptr;
     ui::Timer* Timer2 = nullptr;
     ui::Timer* Timer3 = nullptr;
     ui::Timer* TimerComp = nullptr;
+
+    // Timer steps.
+    void startSlideshow();         // TimerOm on: the menu's slideshow runs
+    void stopSlideshow();          // TimerOm off
+    void awaitResolution();        // a complete turn: the board locked, Timer1 on
+    void stopAwaitingResolution(); // Timer1 off: no complete turn waits
+    void startComputerTurn();      // TimerComp on: the computer reveals a card per tick
+    void finishComputerTurn();     // the computer's cards are up: cursor back, await resolution,
+                                   // TimerComp off
 
     // Sound.
     sound::DGCSoundLib DGCSoundLib1;

@@ -33,7 +33,7 @@ void TForm1::OKClick() {
 
     core::clearComputerTurn(GameState);
 
-    TimerOm->setEnabled(false);
+    stopSlideshow();
 
     cues().Play(core::CueClick);
     if (core::musicOn(RaGrMusic->itemIndex())) {
@@ -144,10 +144,9 @@ void TForm1::RevealSpot(int spot) {
     GameState.SeenFace[spot] = GameState.CardFace[spot];
 
     if (!core::turnComplete(GameState)) {
-        Timer1->setEnabled(false);
+        stopAwaitingResolution();
     } else if (!computerTurn) {
-        Timer1->setEnabled(true);
-        SpelPanel->setEnabled(false);
+        awaitResolution();
     }
     // A complete computer turn waits for the computer's next step to start Timer1.
 }
@@ -178,7 +177,7 @@ void TForm1::Timer1Timer() {
         }
     }
     if (outcome.startComputer) {
-        TimerComp->setEnabled(true);
+        startComputerTurn();
     }
     if (outcome.lockBoard) {
         SpelPanel->setEnabled(false);
@@ -187,7 +186,7 @@ void TForm1::Timer1Timer() {
         TurnAllFaceDown();
     }
 
-    Timer1->setEnabled(false);
+    stopAwaitingResolution();
 
     if (core::gameOver(GameState)) {
         cues().Replay(core::CueTransition);
@@ -212,10 +211,7 @@ void TForm1::Timer1Timer() {
 void TForm1::TimerCompTimer() {
     setCursor(Qt::ForbiddenCursor);
     if (GameState.CompFlips == GameState.SetSize) {
-        unsetCursor();
-        SpelPanel->setEnabled(false);
-        Timer1->setEnabled(true);
-        TimerComp->setEnabled(false);
+        finishComputerTurn();
         return;
     }
     if (GameState.SetSize != 2) {
@@ -225,4 +221,25 @@ void TForm1::TimerCompTimer() {
     if (spot >= 1 && spot <= core::SpotCount && !Panel[spot]->isHidden()) {
         ImageClick(spot);
     }
+}
+
+// ---- Timer steps (the table beside the timers in TeskraEarthunit.h) ---------------------------
+
+void TForm1::awaitResolution() {
+    SpelPanel->setEnabled(false);
+    Timer1->setEnabled(true);
+}
+
+void TForm1::stopAwaitingResolution() {
+    Timer1->setEnabled(false);
+}
+
+void TForm1::startComputerTurn() {
+    TimerComp->setEnabled(true);
+}
+
+void TForm1::finishComputerTurn() {
+    unsetCursor();
+    awaitResolution();
+    TimerComp->setEnabled(false);
 }

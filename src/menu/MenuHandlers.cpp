@@ -44,7 +44,7 @@ void TForm1::NewClick() {
     PanelVal->show();
     cues().Replay(core::CueTransition);
     cues().Stop(core::CueGameMusic);
-    TimerOm->setEnabled(true);
+    startSlideshow();
     cues().Replay(core::CueMenuMusic);
     OK->setEnabled(true);
     New->setEnabled(false);
@@ -168,6 +168,14 @@ void TForm1::RaGrMusicClick() {
     } else {
         cues().Stop(core::CueGameMusic);
     }
+}
+
+void TForm1::startSlideshow() {
+    TimerOm->setEnabled(true);
+}
+
+void TForm1::stopSlideshow() {
+    TimerOm->setEnabled(false);
 }
 
 void TForm1::TimerOmTimer() {
