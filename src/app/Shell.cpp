@@ -6,9 +6,16 @@
 
 #include <QMessageBox>
 
+#include <initializer_list>
+#include <utility>
+
 namespace {
-void moveTo(QWidget* widget, core::Position at) {
-    widget->move(at.x, at.y);
+using Move = std::pair<QWidget*, core::Position>;
+
+void moveAll(std::initializer_list<Move> moves) {
+    for (const auto& [widget, at] : moves) {
+        widget->move(at.x, at.y);
+    }
 }
 } // namespace
 
@@ -26,27 +33,28 @@ void TForm1::FormActivate() {
     ActivationPlacement();
 }
 
+// The two placement rules move different panels, and that is intended: a size change leaves
+// the title banner (imageanim) where activation put it, and activation leaves the high-score
+// panel and the title line (HighPanel, Paneltext) where the last size change put them. Start-up
+// runs both, so every panel ends up placed. Keep the lists apart.
 void TForm1::FormResize() {
     const core::Placement p = core::placeFor(width(), height());
-    moveTo(NewPanel, p.NewPanel);
-    moveTo(HighPanel, p.HighPanel);
-    moveTo(SpelPanel, p.SpelPanel);
-    moveTo(PanelError, p.PanelError);
-    moveTo(PanelPlayer, p.PanelPlayer);
-    moveTo(PanelStrack, p.PanelStrack);
-    moveTo(PanelVal, p.PanelVal);
-    moveTo(Paneltext, p.Paneltext);
+    const std::initializer_list<Move> moves = {
+        {NewPanel, p.NewPanel},     {HighPanel, p.HighPanel},     {SpelPanel, p.SpelPanel},
+        {PanelError, p.PanelError}, {PanelPlayer, p.PanelPlayer}, {PanelStrack, p.PanelStrack},
+        {PanelVal, p.PanelVal},     {Paneltext, p.Paneltext},
+    };
+    moveAll(moves);
 }
 
 void TForm1::ActivationPlacement() {
     const core::Placement p = core::placeFor(width(), height());
-    moveTo(NewPanel, p.NewPanel);
-    moveTo(SpelPanel, p.SpelPanel);
-    moveTo(imageanim, p.imageanim);
-    moveTo(PanelError, p.PanelError);
-    moveTo(PanelPlayer, p.PanelPlayer);
-    moveTo(PanelStrack, p.PanelStrack);
-    moveTo(PanelVal, p.PanelVal);
+    const std::initializer_list<Move> moves = {
+        {NewPanel, p.NewPanel},     {SpelPanel, p.SpelPanel},     {imageanim, p.imageanim},
+        {PanelError, p.PanelError}, {PanelPlayer, p.PanelPlayer}, {PanelStrack, p.PanelStrack},
+        {PanelVal, p.PanelVal},
+    };
+    moveAll(moves);
 }
 
 void TForm1::Timer2Timer() {

@@ -99,6 +99,8 @@ void TForm1::buildBoard() {
     }
     for (const int n : order) {
         const QPoint at = spotPositions[static_cast<std::size_t>(n)];
+        // The design sizes: only Panel20 was laid out at card size; Start gives every spot the
+        // card size.
         const QSize size = n == 20 ? QSize(135, 120) : QSize(25, 25);
         auto* panel =
             new ui::Panel(SpelPanel, QStringLiteral("Panel%1").arg(n), QRect(at, size), Bevel::Raised);
@@ -211,6 +213,9 @@ void TForm1::buildMenuStrip() {
         p->setVisible(visible);
         Imagectom[static_cast<std::size_t>(d)] = p;
     };
+    // Created in their stacking order, bottom to top; the order is the design's, not a slip:
+    //   lit 1, click areas 1..7, lit 2, 3, 4, then lit 7 before 5 and 6, so that where the lit
+    //   6 and 7 overlap (x 460) the 6 lies on top.
     litDigit(1, QRect(381, 30, 15, 20), false);
     digitArea(1, QStringLiteral("Imagec1tom"), QRect(381, 29, 13, 18), false);
     digitArea(2, QStringLiteral("imagec2tom"), QRect(394, 29, 13, 18), true);
@@ -254,6 +259,7 @@ void TForm1::buildHighScorePanel() {
     constexpr std::array<int, 10> rankTops = {0, 1, 17, 32, 48, 65, 81, 97, 113, 129};
     const QFont brush = layoutFont(FontFace::Brush, 16);
     for (int k = 1; k <= core::RankCount; ++k) {
+        // Rank 9 starts white: Timer3's first tick moves the white number on to rank 1.
         auto* label = new ui::Label(
             Panelr, QStringLiteral("Label%1").arg(12 + k), QPoint(4, rankTops[static_cast<std::size_t>(k)]),
             QStringLiteral("%1 ").arg(k), brush, k == 9 ? white : grey, false, QSize(13, 20));
