@@ -1,5 +1,6 @@
 // Games on the real window: Start, reveals by real clicks through the board's hit-testing,
 // turn resolutions and computer turns driven by firing their timers' handlers.
+#include "Contrast.h"
 #include "FormFixture.h"
 
 #include "core/Turn.h"
@@ -224,6 +225,51 @@ TEST_F(EngineTest, StartSetsUpTheBoardForEveryGameAndSetSize) {
             EXPECT_TRUE(faceDown(n));
         }
     }
+}
+
+TEST_F(EngineTest, TurnLabelReadsOverTheBrightestPartOfTheMap) {
+    start(2, 0);
+    ASSERT_TRUE(form->Player->isVisible());
+    ASSERT_TRUE(form->Bakgrund2->isVisible());
+    // The place on the map where a box of the label's size is brightest on average.
+    const QImage map = form->Bakgrund2->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    const QSize box = form->Player->size();
+    QPoint brightest;
+    double best = -1;
+    for (int y = 0; y + box.height() <= map.height(); y += 4) {
+        for (int x = 0; x + box.width() <= map.width(); x += 4) {
+            double sum = 0;
+            for (int j = 0; j < box.height(); j += 2) {
+                for (int i = 0; i < box.width(); i += 2) {
+                    sum += testing_support::relativeLuminance(map.pixel(x + i, y + j));
+                }
+            }
+            if (sum > best) {
+                best = sum;
+                brightest = QPoint(x, y);
+            }
+        }
+    }
+    // Nothing but the map behind the label wherever it is put: no cards, no score box.
+    for (int n = 1; n <= core::SpotCount; ++n) {
+        form->Panel[n]->hide();
+    }
+    form->PanelPlayer->hide();
+    form->PanelStrack->hide();
+    const QPoint home = form->Player->pos();
+    struct Case {
+        const char* caption;
+        QPoint at;
+    };
+    for (const Case& c : {Case{"Player One", home}, Case{"Player Two", home}, Case{"Computer", home},
+                          Case{"Player One", brightest}, Case{"Computer", brightest}}) {
+        SCOPED_TRACE(std::string(c.caption) + " at " + std::to_string(c.at.x()) + "," +
+                     std::to_string(c.at.y()));
+        form->Player->setCaption(QString::fromLatin1(c.caption));
+        form->Player->move(c.at);
+        EXPECT_GE(testing_support::textContrastInWindow(form.get(), form->Player), 4.5);
+    }
+    form->Player->move(home);
 }
 
 TEST_F(EngineTest, StartCuesFollowTheMusicChoice) {

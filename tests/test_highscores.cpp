@@ -1,5 +1,6 @@
 // The high-score panel in the main window: loading at creation, the name entry, the save and
 // its failures, the list buttons, and Timer3's rank highlight and result blink.
+#include "Contrast.h"
 #include "FormFixture.h"
 #include "HighScoreExample.h"
 #include "HostileFiles.h"
@@ -237,6 +238,20 @@ TEST_F(ScoresTest, EnterActsWithAnyModifiersAndAnEmptyNameIsAccepted) {
     EXPECT_NE(readBytes(core::HighScoreFileName).find("\r\n2 cards   3 errors  \r\n"), std::string::npos);
 }
 
+TEST_F(ScoresTest, ATypedLongNameIsShownCutAndFiledWhole) {
+    start();
+    const QString name = QStringLiteral("Maximiliane Oberholzer-Wettstein");
+    finishGame(2, 4);
+    QTest::keyClicks(form->Hightext, name);
+    pressEnter();
+    const QString whole = QStringLiteral("2 cards   4 errors  ") + name;
+    EXPECT_EQ(form->HighList->item(0), whole);
+    const QString shown = form->HighList->shownText(0);
+    ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(whole.startsWith(shown.chopped(1)));
+    EXPECT_NE(readBytes(core::HighScoreFileName).find(whole.toStdString() + "\r\n"), std::string::npos);
+}
+
 TEST_F(ScoresTest, NameBoxTakesOnlyCharactersTheFileCanHold) {
     start();
     finishGame(2, 1);
@@ -344,6 +359,41 @@ TEST_F(ScoresTest, MenuPictureDoesNothingWhileANameIsEntered) {
     pressEnter();
     EXPECT_FALSE(form->nameEntryOpen());
     EXPECT_EQ(form->GameState.HighScores.keys[1], (core::ScoreKey{2, 5}));
+}
+
+TEST_F(ScoresTest, ResultStaysReadableAboveTheNameBoxWhileTheNameIsTyped) {
+    start();
+    // A one-player game ends: its result on the board, then the list over it.
+    form->Bakgrund2->hide();
+    form->SpelPanel->setCaption(QStringLiteral("You Had 5 Errors"));
+    finishGame(2, 5);
+    expectEntryOpen(true);
+    ui::Label* result = form->ResultLabel;
+    ASSERT_TRUE(result->isVisible());
+    EXPECT_EQ(result->caption(), QStringLiteral("You Had 5 Errors"));
+    // On top: every point of it reaches the label itself, nothing of the panel covers it.
+    const QRect inWindow(result->mapTo(form.get(), QPoint(0, 0)), result->size());
+    for (int y = inWindow.top(); y <= inWindow.bottom(); y += 3) {
+        for (int x = inWindow.left(); x <= inWindow.right(); x += 3) {
+            ASSERT_EQ(testing_support::widgetAt(form.get(), QPoint(x, y)), result) << x << "," << y;
+        }
+    }
+    EXPECT_TRUE(QRect(QPoint(0, 0), form->HighPanel->size()).contains(result->geometry()));
+    for (QWidget* other :
+         std::initializer_list<QWidget*>{form->Hightext, form->Label12, form->Panelr, form->PanelOK}) {
+        EXPECT_FALSE(result->geometry().intersects(other->geometry())) << other->objectName().toStdString();
+    }
+    EXPECT_GE(testing_support::textContrastInWindow(form.get(), result), 4.5);
+
+    // The label goes with the entry; a result that does not qualify never shows it.
+    QTest::keyClicks(form->Hightext, QStringLiteral("abc"));
+    pressEnter();
+    expectEntryOpen(false);
+    EXPECT_TRUE(result->isHidden());
+    form->SpelPanel->setCaption(QStringLiteral("You Had 99 Errors"));
+    finishGame(1, 99);
+    expectEntryOpen(false);
+    EXPECT_TRUE(result->isHidden());
 }
 
 TEST_F(ScoresTest, ListButtonsShowAndHideThePanelWithAClick) {

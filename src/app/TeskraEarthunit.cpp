@@ -85,6 +85,7 @@ void TForm1::buildBoard() {
                         QStringLiteral("Bakgrund2.png"));
     Player = new ui::Label(SpelPanel, QStringLiteral("Player"), QPoint(457, 14), QString(),
                            layoutFont(FontFace::SansSerif, 16, true), white);
+    Player->setOutline(QColor(0, 0, 0, 235)); // it lies on the map, bright ice included
     Imagemenu = picture(SpelPanel, QStringLiteral("Imagemenu"), QRect(886, 21, 81, 33),
                         QStringLiteral("Imagemenu.png"));
     Imagemenu->setHandCursor(true);
@@ -119,6 +120,7 @@ void TForm1::buildScoreBoxes() {
     const QFont boldItalic = layoutFont(FontFace::SansSerif, 11, true, true);
 
     PanelPlayer = blackPanel(this, QStringLiteral("PanelPlayer"), QRect(0, 0, 87, 79));
+    PanelPlayer->setBackdrop(ui::pictureResource(QStringLiteral("PanelPlayer.png")));
     Label2 = new ui::Label(PanelPlayer, QStringLiteral("Label2"), QPoint(7, 3), QStringLiteral("Player One"),
                            boldItalic, white);
     Label3 = new ui::Label(PanelPlayer, QStringLiteral("Label3"), QPoint(11, 19), QStringLiteral("Points:"),
@@ -134,6 +136,7 @@ void TForm1::buildScoreBoxes() {
 
     PanelError = blackPanel(this, QStringLiteral("PanelError"), QRect(0, 0, 87, 79));
     PanelError->setFontColor(white);
+    PanelError->setBackdrop(ui::pictureResource(QStringLiteral("PanelError.png")));
     Label1 = new ui::Label(PanelError, QStringLiteral("Label1"), QPoint(3, 7), QStringLiteral("Wrong Moves:"),
                            bold, white);
     Errors = new ui::Label(PanelError, QStringLiteral("Errors"), QPoint(17, 24), QString(), bold, white,
@@ -242,9 +245,18 @@ void TForm1::buildHighScorePanel() {
     Label12 =
         new ui::Label(HighPanel, QStringLiteral("Label12"), QPoint(172, 234),
                       QStringLiteral("Name +  [ENTER]:"), layoutFont(FontFace::SansSerif, 11, true), white);
+    // Between the list and the name prompt, clear of every other component of the panel.
+    ResultLabel =
+        new ui::Label(HighPanel, QStringLiteral("ResultLabel"), QPoint(112, 204), QString(),
+                      layoutFont(FontFace::Comic, 18, true), QColor(0x3C, 0xDC, 0x5A), false, QSize(313, 26));
+    ResultLabel->hide();
 
     Hightext = new ui::EditBox(HighPanel, QStringLiteral("Hightext"), QRect(171, 250, 193, 21));
     Hightext->setEnabled(false);
+    Hightext->setStyleSheet(QStringLiteral(
+        "QLineEdit { background: #10233A; color: #FFFFFF; border: 1px solid #3CDC5A; border-radius: 4px;"
+        " padding: 0 4px; selection-background-color: #3CDC5A; selection-color: #10233A; }"
+        " QLineEdit:disabled { background: #0B1826; border-color: #2A5A3A; }"));
     // The name goes into the high-score file's 8-bit text: the box takes only what it can hold.
     Hightext->setAcceptChar([](QChar c) { return core::nameCharAllowed(c.unicode()); });
 

@@ -90,6 +90,9 @@ class TForm1 : public QWidget {
     ui::Panel* HighPanel = nullptr;
     ui::Picture* Imagehighscoreback = nullptr;
     ui::Label* Label12 = nullptr;
+    // The finished game's result, shown above the name box while the name is typed: the board
+    // that carries it lies under the panel then.
+    ui::Label* ResultLabel = nullptr;
     ui::EditBox* Hightext = nullptr;
     ui::Panel* PanelOK = nullptr;
     ui::Picture* Imageok = nullptr;

@@ -74,6 +74,8 @@ void TForm1::CheckHighScore() {
     HighScoreEntryRank = 0;
     SaveNote->setCaption(QString());
     PanelOK->hide();
+    ResultLabel->setCaption(SpelPanel->caption());
+    ResultLabel->show();
     Hightext->setEnabled(true);
     Hightext->setFocus();
     New->setEnabled(false);
@@ -123,6 +125,7 @@ void TForm1::closeNameEntry() {
     ButtonHigh->setEnabled(true);
     Quit->setEnabled(true);
     Hightext->setEnabled(false);
+    ResultLabel->hide();
     PanelOK->show();
     Buttonok->setEnabled(true);
 }

@@ -87,6 +87,11 @@ void Panel::setCaption(const QString& caption) {
     }
 }
 
+void Panel::setBackdrop(const QPixmap& backdrop) {
+    backdrop_ = backdrop;
+    update();
+}
+
 void Panel::setFontColor(const QColor& color) {
     if (fontColor_ != color) {
         fontColor_ = color;
@@ -115,6 +120,9 @@ void Panel::layoutFill() {
 void Panel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), color_);
+    if (!backdrop_.isNull()) {
+        p.drawPixmap(0, 0, backdrop_);
+    }
     QRect r = rect();
     drawBevel(p, r, outer_);
     if (outer_ != Bevel::None) {
@@ -289,6 +297,39 @@ void Label::setFontColor(const QColor& color) {
     pal.setColor(QPalette::WindowText, color);
     pal.setColor(QPalette::Disabled, QPalette::WindowText, color);
     setPalette(pal);
+}
+
+void Label::setOutline(const QColor& color) {
+    outline_ = color;
+    update();
+}
+
+void Label::paintEvent(QPaintEvent* event) {
+    if (!outline_.isValid()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(font());
+    const QRectF box = contentsRect();
+    const int flags = static_cast<int>(alignment()) | Qt::TextSingleLine;
+    // The soft rim first (two pixels out, half strength), then the crisp one, then the text.
+    QColor soft = outline_;
+    soft.setAlphaF(outline_.alphaF() * 0.45f);
+    p.setPen(soft);
+    for (const QPointF d :
+         {QPointF(-2, 0), QPointF(2, 0), QPointF(0, -2), QPointF(0, 2), QPointF(-2, -1), QPointF(-2, 1),
+          QPointF(2, -1), QPointF(2, 1), QPointF(-1, -2), QPointF(1, -2), QPointF(-1, 2), QPointF(1, 2)}) {
+        p.drawText(box.translated(d), flags, text());
+    }
+    p.setPen(outline_);
+    for (const QPointF d : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1), QPointF(-1, -1),
+                            QPointF(1, -1), QPointF(-1, 1), QPointF(1, 1)}) {
+        p.drawText(box.translated(d), flags, text());
+    }
+    p.setPen(color_);
+    p.drawText(box, flags, text());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -45,6 +45,9 @@ class Panel : public QWidget {
     QString caption() const { return caption_; }
     void setCaption(const QString& caption);
 
+    // A picture painted in place of the plain colour, under the caption and the children.
+    void setBackdrop(const QPixmap& backdrop);
+
     QFont captionFont() const { return font(); }
     QColor fontColor() const { return fontColor_; }
     void setFontColor(const QColor& color);
@@ -67,6 +70,7 @@ class Panel : public QWidget {
     QColor color_;
     QColor fontColor_ = Qt::black;
     QString caption_;
+    QPixmap backdrop_;
     QWidget* fill_ = nullptr;
 };
 
@@ -135,9 +139,18 @@ class Label : public QLabel {
     QColor fontColor() const { return color_; }
     void setFontColor(const QColor& color);
 
+    // A dark rim drawn with the text (a crisp 1-pixel outline and a softer one around it), so
+    // the text stays readable over any picture; the label's size and text place stay as they are.
+    void setOutline(const QColor& color);
+    QColor outline() const { return outline_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
   private:
     bool autoSize_;
     QColor color_;
+    QColor outline_; // invalid: no outline
 };
 
 // A control that is never shown: its caption and enabled flag are state, and its click is
