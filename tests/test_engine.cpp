@@ -621,4 +621,132 @@ TEST_F(ComputerGameTest, TopLevelTurnsUpTheHigherSpotOfTheHighestRememberedPairF
     EXPECT_EQ(state().TurnSpots[2], 5);
 }
 
+// The pointer's cursor as the window shows it, with the pointer brought to a point of the
+// window from its top left corner, where no component lies.
+Qt::CursorShape cursorAt(TForm1& form, QPoint windowPoint) {
+    QTest::mouseMove(form.windowHandle(), QPoint(1, 1));
+    QApplication::processEvents();
+    QTest::mouseMove(form.windowHandle(), windowPoint);
+    QApplication::processEvents();
+    return form.windowHandle()->cursor().shape();
+}
+
+// During the computer's turn the no-entry cursor shows wherever the pointer is on the board,
+// also over the card the player clicked last, where it rests; the hand comes back after.
+TEST_F(ComputerGameTest, NoEntryCursorOverTheWholeBoardDuringTheComputersTurn) {
+    form->Random.seed(11);
+    start(1, 0, 0);
+    const QPoint menuPicture = form->Imagemenu->mapTo(form.get(), form->Imagemenu->rect().center());
+    const QPoint bareBoard = form->SpelPanel->mapTo(form.get(), QPoint(995, 530));
+    const QPoint strip = form->Paneltext->mapTo(form.get(), QPoint(5, 5));
+    enum class Rest { LastCard, OtherCard, MenuPicture, BareBoard };
+    for (const Rest rest : {Rest::LastCard, Rest::OtherCard, Rest::MenuPicture, Rest::BareBoard}) {
+        SCOPED_TRACE(static_cast<int>(rest));
+        while (player() == "Computer") {
+            ASSERT_NO_FATAL_FAILURE(computerTurn());
+        }
+        ASSERT_NE(faceInPlay(faceInPlay()), 0) << "the game ran out of sets";
+        const std::vector<int> miss = missSpots();
+        ASSERT_NO_FATAL_FAILURE(reveal(miss)); // the pointer rests on the last card clicked
+        const int other = spotsOf(faceInPlay(faceInPlay()))[1];
+        const QPoint otherCard = form->Image[other]->mapTo(form.get(), *visiblePoint(other));
+        const QPoint lastCard = form->Image[miss.back()]->mapTo(form.get(), *visiblePoint(miss.back()));
+        const QPoint restAt = rest == Rest::LastCard      ? lastCard
+                              : rest == Rest::OtherCard   ? otherCard
+                              : rest == Rest::MenuPicture ? menuPicture
+                                                          : bareBoard;
+        if (rest != Rest::LastCard) {
+            cursorAt(*form, restAt);
+        }
+        form->Timer1->fire();
+        ASSERT_EQ(player(), "Computer");
+        for (int tick = 1; tick <= 2; ++tick) {
+            form->TimerComp->fire();
+            EXPECT_EQ(form->windowHandle()->cursor().shape(), Qt::ForbiddenCursor) << "tick " << tick;
+        }
+        for (const QPoint at : {otherCard, menuPicture, bareBoard, strip, lastCard, restAt}) {
+            EXPECT_EQ(cursorAt(*form, at), Qt::ForbiddenCursor) << at.x() << "," << at.y();
+        }
+        form->TimerComp->fire(); // the hand-over to the resolution
+        EXPECT_NE(form->windowHandle()->cursor().shape(), Qt::ForbiddenCursor);
+        EXPECT_NE(cursorAt(*form, otherCard), Qt::ForbiddenCursor);
+        const bool computerMatched = core::isMatch(state());
+        form->Timer1->fire();
+        if (!computerMatched) {
+            EXPECT_EQ(cursorAt(*form, otherCard), Qt::PointingHandCursor);
+            EXPECT_EQ(cursorAt(*form, menuPicture), Qt::PointingHandCursor);
+            EXPECT_EQ(cursorAt(*form, bareBoard), Qt::ArrowCursor);
+        }
+    }
+}
+
+// The board's MENU picture takes no click while a turn waits for its resolution or while the
+// computer plays: the board is locked.
+TEST_F(ComputerGameTest, MenuPictureIsLockedWhileATurnWaitsAndWhileTheComputerPlays) {
+    form->Random.seed(3);
+    start(1, 0, 0);
+    auto expectMenuClosed = [this](const char* when) {
+        SCOPED_TRACE(when);
+        cues.clear();
+        clickOn(form->Imagemenu);
+        EXPECT_TRUE(form->NewPanel->isHidden());
+        EXPECT_TRUE(form->PanelVal->isHidden());
+        EXPECT_FALSE(form->Imagemenu->isHidden());
+        EXPECT_FALSE(form->TimerOm->enabled());
+        EXPECT_TRUE(form->New->enabled());
+        EXPECT_TRUE(cues.calls.empty());
+    };
+    ASSERT_NO_FATAL_FAILURE(reveal(missSpots()));
+    expectMenuClosed("the two seconds before the resolution");
+    EXPECT_TRUE(form->Timer1->enabled());
+    form->Timer1->fire();
+    ASSERT_EQ(player(), "Computer");
+    expectMenuClosed("before the computer's first card");
+    for (int tick = 1; tick <= 3; ++tick) {
+        form->TimerComp->fire();
+        expectMenuClosed("during the computer's turn");
+    }
+    EXPECT_TRUE(form->Timer1->enabled());
+    EXPECT_EQ(state().TurnSpots[1], state().CompPicks[1]);
+    EXPECT_EQ(state().TurnSpots[2], state().CompPicks[2]);
+}
+
+// A card revealed in a game left through the menu takes clicks again in the next game.
+TEST_F(EngineTest, StartMakesEveryDealtCardClickable) {
+    for (int cards = 0; cards <= 5; ++cards) {
+        SCOPED_TRACE(cards + 2);
+        start(0, cards);
+        const std::vector<int> set = matchSpots();
+        for (std::size_t i = 0; i + 1 < set.size(); ++i) { // a turn left unfinished
+            ASSERT_NO_FATAL_FAILURE(clickSpot(set[i]));
+        }
+        ASSERT_FALSE(imageEnabled(set.front()));
+        clickOn(form->Imagemenu);
+        ASSERT_FALSE(form->NewPanel->isHidden());
+        form->TimerOm->setEnabled(false);
+        clickOn(form->Imagestart);
+        ASSERT_TRUE(form->NewPanel->isHidden());
+        for (int n = 1; n <= core::boardSize(state().SetSize).SpotRange; ++n) {
+            EXPECT_TRUE(imageEnabled(n)) << "spot " << n;
+        }
+        ASSERT_NO_FATAL_FAILURE(clickSpot(set.front()));
+        EXPECT_EQ(state().TurnSpots[1], set.front());
+        EXPECT_TRUE(showsItsFace(set.front()));
+    }
+}
+
+// A high-score list opened from the menu and left open is closed by Start; it would cover the
+// middle of the board.
+TEST_F(EngineTest, StartClosesAHighScoreListLeftOpen) {
+    openMenuQuietly();
+    clickOn(form->Imagehigh);
+    ASSERT_TRUE(form->HighPanel->isVisible());
+    clickOn(form->Imagestart);
+    EXPECT_TRUE(form->NewPanel->isHidden());
+    EXPECT_TRUE(form->HighPanel->isHidden());
+    const std::vector<int> pair = matchSpots();
+    ASSERT_NO_FATAL_FAILURE(clickSpot(pair[0])); // the middle of the board takes clicks
+    EXPECT_EQ(state().TurnSpots[1], pair[0]);
+}
+
 } // namespace

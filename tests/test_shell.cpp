@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
+#include <QWindow>
 
 #include <stdexcept>
 
@@ -127,7 +128,7 @@ TEST_F(FormTest, ComponentsAsBuilt) {
     EXPECT_EQ(form->RankLabel[1]->fontColor(), QColor(0x80, 0x80, 0x80));
     EXPECT_EQ(form->HighList->item(0), ".                            .");
     EXPECT_EQ(form->HighList->item(8), ".........            .........");
-    EXPECT_EQ(form->windowTitle(), "Teskra Earth");
+    EXPECT_EQ(form->windowTitle(), "Teskra Dunmira");
     EXPECT_TRUE(form->windowFlags() & Qt::FramelessWindowHint);
 }
 
@@ -300,4 +301,29 @@ TEST_F(FormTest, QuitClosesTheWindowAndStopsTheTurnAndSlideshowTimers) {
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(form->Timer1->enabled());
     EXPECT_FALSE(form->TimerOm->enabled());
+}
+
+// An error box belongs to the program's window: no taskbar entry of its own, and in front of
+// both windows, also when the loading window is shown again above the main window.
+TEST(ErrorReport, BoxBelongsToTheProgramWindowAndStaysInFront) {
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Teskra Dunmira"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ui::setBoxOwner(&window);
+    bool checked = false;
+    testing_support::BoxCloser closer([&](const testing_support::BoxCloser::Box&) {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->parentWidget(), &window);
+        ASSERT_NE(box->windowHandle(), nullptr);
+        EXPECT_EQ(box->windowHandle()->transientParent(), window.windowHandle());
+        EXPECT_TRUE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_EQ(box->windowType(), Qt::Dialog);
+        checked = true;
+    });
+    ui::runHandler([] { throw std::runtime_error("Cannot open file snd.sdl"); });
+    ui::setBoxOwner(nullptr);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(closer.texts(), QStringList{"Cannot open file snd.sdl."});
 }

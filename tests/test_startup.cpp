@@ -3,16 +3,23 @@
 
 #include "app/TeskraEarthUnit2.h"
 #include "core/SoundLibrary.h"
+#include "ui/Handler.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QTest>
+#include <QWindow>
 
 #include <cstdio>
 #include <fstream>
+#include <string>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -79,39 +86,144 @@ QString screensConfig(const QString& dir, int width) {
     return path;
 }
 
-// Runs the whole program in a child process on a screen of the given width; returns its output.
-QString runProgramOnScreen(int width, bool* ended) {
+// Counts the openings of one file in a folder while it lives (inotify).
+class OpenCounter {
+  public:
+    OpenCounter(const QString& dir, const QString& name) : name_(name.toStdString()) {
+        fd_ = inotify_init1(IN_NONBLOCK);
+        if (fd_ >= 0) {
+            // Closings are watched too: two openings in a row would be reported as one event.
+            inotify_add_watch(fd_, dir.toLocal8Bit().constData(), IN_OPEN | IN_CLOSE);
+        }
+    }
+    ~OpenCounter() {
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+    }
+    OpenCounter(const OpenCounter&) = delete;
+    OpenCounter& operator=(const OpenCounter&) = delete;
+
+    // The openings seen so far; -1 when the counter could not watch.
+    int count() {
+        if (fd_ < 0) {
+            return -1;
+        }
+        alignas(inotify_event) char buffer[16384];
+        for (;;) {
+            const ssize_t got = read(fd_, buffer, sizeof buffer);
+            if (got <= 0) {
+                return opens_;
+            }
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if ((event->mask & IN_OPEN) != 0 && event->len > 0 && name_ == event->name) {
+                    ++opens_;
+                }
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+  private:
+    int fd_ = -1;
+    int opens_ = 0;
+    std::string name_;
+};
+
+struct ChildRun {
+    int width = 800;
+    QByteArray highScoreFile; // written as teskra.qwe when not empty
+    int holdFirstBoxMs = 0;   // the first message box is left open this long
+    int runMs = 7000;         // the child gives up after this long
+};
+
+struct ChildResult {
+    QString output;
+    bool ended = false;
+    int soundLibraryReads = -1;
+};
+
+// Runs the whole program in a child process on a screen of the given width.
+ChildResult runProgram(const ChildRun& run) {
     testing_support::TempWorkingDir dir;
     writeSoundLibrary(dir.file(QStringLiteral("snd.sdl")));
+    if (!run.highScoreFile.isEmpty()) {
+        QFile file(dir.file(QStringLiteral("teskra.qwe")));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(run.highScoreFile);
+    }
+    OpenCounter reads(dir.path(), QStringLiteral("snd.sdl"));
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"),
-               QStringLiteral("offscreen:configfile=") + screensConfig(dir.path(), width));
+               QStringLiteral("offscreen:configfile=") + screensConfig(dir.path(), run.width));
     env.insert(QStringLiteral("TESKRA_TEST_CHILD"), QStringLiteral("1"));
+    env.insert(QStringLiteral("TESKRA_TEST_HOLD_BOX_MS"), QString::number(run.holdFirstBoxMs));
+    env.insert(QStringLiteral("TESKRA_TEST_RUN_MS"), QString::number(run.runMs));
     child.setProcessEnvironment(env);
     child.setWorkingDirectory(dir.path());
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_also_run_disabled_tests"),
                  QStringLiteral("--gtest_filter=Startup.DISABLED_Child")});
-    child.waitForFinished(30000);
-    const QString output = QString::fromUtf8(child.readAll());
-    *ended = output.contains(QStringLiteral("PROGRAM ENDED"));
-    return output;
+    child.waitForFinished(run.runMs + 30000);
+    ChildResult result;
+    result.output = QString::fromUtf8(child.readAll());
+    result.ended = result.output.contains(QStringLiteral("PROGRAM ENDED"));
+    result.soundLibraryReads = reads.count();
+    return result;
 }
+
+QString runProgramOnScreen(int width, bool* ended) {
+    ChildRun run;
+    run.width = width;
+    const ChildResult result = runProgram(run);
+    *ended = result.ended;
+    return result.output;
+}
+
+const QString widthMessage =
+    QStringLiteral("Använd upplösning 800x600 eller högre. Ändra upplösningen och starta om spelet!");
 
 } // namespace
 
-// The program as the child process runs it: until the loading window closes, or 7 s.
+// The program as the child process runs it: until the loading window closes, or the run time
+// is over. Every message box is answered at once, except that the first one may be left open
+// for a while, as a player might.
 TEST(Startup, DISABLED_Child) {
     ASSERT_TRUE(qEnvironmentVariableIsSet("TESKRA_TEST_CHILD"));
-    testing_support::BoxCloser closer([](const testing_support::BoxCloser::Box& box) {
-        std::printf("BOX: %s\n", box.text.toUtf8().constData());
-        std::fflush(stdout);
+    const int holdMs = qEnvironmentVariableIntValue("TESKRA_TEST_HOLD_BOX_MS");
+    const int runMs = qEnvironmentVariableIsSet("TESKRA_TEST_RUN_MS")
+                          ? qEnvironmentVariableIntValue("TESKRA_TEST_RUN_MS")
+                          : 7000;
+    QPointer<QMessageBox> held;
+    QElapsedTimer heldFor;
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            return;
+        }
+        if (!box->property("reported").toBool()) {
+            std::printf("BOX: %s\n", box->text().toUtf8().constData());
+            std::fflush(stdout);
+            box->setProperty("reported", true);
+            if (holdMs > 0 && !heldFor.isValid()) {
+                held = box;
+                heldFor.start();
+                return;
+            }
+            box->accept();
+        } else if (box == held && heldFor.elapsed() >= holdMs) {
+            box->accept();
+        }
     });
+    closer.start();
     auto form2 = StartProgram();
     bool timedOut = false;
-    QTimer::singleShot(7000, [&timedOut] {
+    QTimer::singleShot(runMs, [&timedOut] {
         timedOut = true;
         std::printf("STILL RUNNING\n");
         std::fflush(stdout);
@@ -133,6 +245,34 @@ TEST(Startup, ScreenOf799PixelsShowsTheMessageThenEnds) {
     EXPECT_TRUE(output.contains(QStringLiteral("width=799"))) << output.toStdString();
 }
 
+// Start-up goes on inside an error box of the window's creation, before the window has been
+// shown: the width check still measures the window as it is shown on its screen.
+TEST(Startup, WidthCheckAfterAnErrorBoxLeftOpenSeesTheScreen) {
+    ChildRun run;
+    run.width = 799;
+    run.highScoreFile = "bad\r\n";
+    run.holdFirstBoxMs = 7000;
+    run.runMs = 12000;
+    const ChildResult result = runProgram(run);
+    const QStringList boxes = result.output.split(QLatin1Char('\n')).filter(QStringLiteral("BOX: "));
+    EXPECT_EQ(boxes, (QStringList{QStringLiteral("BOX: 'bad' is not a valid integer value."),
+                                  QStringLiteral("BOX: ") + widthMessage}))
+        << result.output.toStdString();
+    EXPECT_TRUE(result.ended) << result.output.toStdString();
+}
+
+// Each activation reads the sound library once: the two of start-up, and a third after the
+// width message.
+TEST(Startup, SoundLibraryIsReadOncePerActivation) {
+    for (const int width : {800, 799}) {
+        SCOPED_TRACE(width);
+        ChildRun run;
+        run.width = width;
+        const ChildResult result = runProgram(run);
+        EXPECT_EQ(result.soundLibraryReads, width == 800 ? 2 : 3) << result.output.toStdString();
+    }
+}
+
 TEST(Startup, ScreenOf800PixelsPassesTheCheck) {
     bool ended = false;
     const QString output = runProgramOnScreen(800, &ended);
@@ -150,14 +290,19 @@ TEST(Startup, TimeLineFromLoadingWindowToOpenMenu) {
     clock.start();
     WindowLog log(clock);
     auto form2 = StartProgram();
+    // One taskbar entry, "Teskra Dunmira": the loading window's until the main window exists.
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Teskra Dunmira"));
+    EXPECT_EQ(form2->windowTitle(), QStringLiteral("Teskra Dunmira"));
+    EXPECT_EQ(form2->windowType(), Qt::Window);
     QTest::qWait(4800); // the time line itself is what is tested
 
     // Timers never fire early, so every step comes at or after its nominal time.
     const std::vector<WindowLog::State>& shown = log.states;
     ASSERT_EQ(shown.size(), 5u);
     EXPECT_TRUE(shown[0].loading && !shown[0].main);
-    // After one second the main window is shown, and its first activation hides the loading window.
-    EXPECT_TRUE(shown[1].loading && shown[1].main);
+    // After one second the main window is shown and the loading window is hidden (it hands the
+    // taskbar entry over to the main window, and the first activation keeps it hidden).
+    EXPECT_TRUE(!shown[1].loading && !shown[1].main);
     EXPECT_GE(shown[1].ms, 1000);
     EXPECT_TRUE(!shown[2].loading && shown[2].main);
     // One second after the main window was built the loading window is shown above it again...
@@ -176,5 +321,11 @@ TEST(Startup, TimeLineFromLoadingWindowToOpenMenu) {
     EXPECT_TRUE(main->ButtonHigh->enabled());
     EXPECT_EQ(main->GameState.SlideTick >= 1, true);
     EXPECT_TRUE(closer.boxes.empty()) << closer.texts().join(" | ").toStdString();
+    // Then the main window's: the loading window is a splash window kept above it.
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Teskra Dunmira"));
+    EXPECT_EQ(form2->windowType(), Qt::SplashScreen);
+    ASSERT_NE(form2->windowHandle(), nullptr);
+    EXPECT_EQ(form2->windowHandle()->transientParent(), main->windowHandle());
+    EXPECT_EQ(ui::boxOwner(), main);
     main->hide();
 }

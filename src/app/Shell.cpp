@@ -4,7 +4,9 @@
 
 #include "core/Placement.h"
 
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 
 #include <initializer_list>
 #include <utility>
@@ -28,7 +30,7 @@ void TForm1::FormCreate() {
 void TForm1::FormActivate() {
     LoadSoundLibrary();
     if (Form2 != nullptr) {
-        Form2->hide();
+        Form2->HideLoading();
     }
     ActivationPlacement();
 }
@@ -76,16 +78,31 @@ void TForm1::TimerStartTimer() {
     New->Click();
     startSlideshow();
     ButtonHigh->setEnabled(true);
-    if (width() < MinimumWidth) {
+    if (ShownWidth() < MinimumWidth) {
         QMessageBox box(
             QMessageBox::NoIcon, ui::applicationTitle(),
             QStringLiteral("Använd upplösning 800x600 eller högre. Ändra upplösningen och starta om spelet!"),
-            QMessageBox::Ok, this);
+            QMessageBox::Ok);
         box.setObjectName(QStringLiteral("WidthMessage"));
+        ui::prepareBox(box);
         box.exec();
         ui::runHandler([this] { FormActivate(); });
         close();
     }
+}
+
+QRect TForm1::MaximisedGeometry() const {
+    // The main window is shown on the loading window's screen.
+    const QWidget* onScreen = Form2 != nullptr ? static_cast<const QWidget*>(Form2) : this;
+    const QScreen* screen =
+        onScreen->screen() != nullptr ? onScreen->screen() : QGuiApplication::primaryScreen();
+    return screen->availableGeometry();
+}
+
+int TForm1::ShownWidth() const {
+    // Start-up goes on inside any message box that is open, also one of the window's own
+    // creation, before the window has been shown: it is then measured as it will be shown.
+    return isVisible() ? width() : MaximisedGeometry().width();
 }
 
 void TForm1::QuitClick() {

@@ -7,9 +7,12 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QScreen>
+#include <QWindow>
 
 TForm2::TForm2() : QWidget(nullptr) {
-    ui::makeBorderlessBlackWindow(this, QStringLiteral("Form2"), QStringLiteral("Loading..."));
+    // The window's text is the application title: until the main window exists this window
+    // is the program's one taskbar entry.
+    ui::makeBorderlessBlackWindow(this, QStringLiteral("Form2"), ui::applicationTitle());
     setFixedSize(200, 166);
 
     StorBild1 = new ui::Picture(this, QStringLiteral("StorBild1"), QRect(0, 0, 200, 200));
@@ -27,15 +30,40 @@ void TForm2::Timer1Timer() {
     }
     form1_ = std::make_unique<TForm1>(this);
     ui::runHandler([this] { form1_->FormCreate(); });
+    if (ended_) {
+        return; // the program ended inside a message box of the creation steps
+    }
 
     TForm1* main = form1_.get();
-    QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
-    main->setGeometry(screen->availableGeometry());
+    main->setGeometry(main->MaximisedGeometry());
+    const bool shown = isVisible();
+    StandBy(main);
+    showAgain_ = shown;
     main->showMaximized();
+    ui::setBoxOwner(main);
     main->activateWindow();
     ui::runHandler([main] { main->FormActivate(); });
+    if (showAgain_) {
+        // The activation ended before it hid this window: it stays in view.
+        showAgain_ = false;
+        ShowCentred();
+    }
 
     Timer1->setEnabled(false);
+}
+
+void TForm2::StandBy(QWidget* main) {
+    // From now on the main window is the program's taskbar entry: this one becomes a splash
+    // window kept above the main window. Changing its kind hides it.
+    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    main->winId();
+    winId();
+    windowHandle()->setTransientParent(main->windowHandle());
+}
+
+void TForm2::HideLoading() {
+    showAgain_ = false;
+    hide();
 }
 
 void TForm2::ShowCentred() {
@@ -49,6 +77,7 @@ void TForm2::ShowCentred() {
 void TForm2::closeEvent(QCloseEvent* event) {
     // The loading window is the program's main window: closing it ends the message loop.
     event->accept();
+    ended_ = true;
     if (form1_) {
         form1_->hide();
     }
@@ -57,6 +86,7 @@ void TForm2::closeEvent(QCloseEvent* event) {
 
 std::unique_ptr<TForm2> StartProgram() {
     QApplication::setApplicationName(ui::applicationTitle());
+    QApplication::setApplicationDisplayName(ui::applicationTitle());
     QIcon icon;
     for (const int size : {32, 64, 128, 256}) {
         icon.addFile(QStringLiteral(":/pictures/icon%1.png").arg(size), QSize(size, size));
@@ -64,6 +94,7 @@ std::unique_ptr<TForm2> StartProgram() {
     QApplication::setWindowIcon(icon);
     ui::loadFonts();
     auto form2 = std::make_unique<TForm2>();
+    ui::setBoxOwner(form2.get());
     form2->ShowCentred();
     return form2;
 }

@@ -27,12 +27,19 @@ class TForm2 : public QWidget {
     void Timer1Timer();
     // Shows the window centred on the screen.
     void ShowCentred();
+    // Makes this window a splash window kept above the main window, without a taskbar entry
+    // of its own. It is hidden by the change.
+    void StandBy(QWidget* main);
+    // Hides the window (the activation step that does so).
+    void HideLoading();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
 
   private:
     std::unique_ptr<TForm1> form1_;
+    bool ended_ = false;     // closed: the program is ending
+    bool showAgain_ = false; // hidden by StandBy while in view, not yet hidden by activation
 };
 
 // Program entry without the message loop: title, fonts, and the loading window, shown.

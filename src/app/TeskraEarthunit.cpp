@@ -6,6 +6,8 @@
 #include <QCloseEvent>
 #include <QIcon>
 
+#include <limits>
+
 namespace {
 
 using ui::Bevel;
@@ -49,7 +51,8 @@ ui::Picture* clickArea(QWidget* parent, const QString& name, QRect geometry) {
 } // namespace
 
 TForm1::TForm1(TForm2* loadingWindow) : QWidget(nullptr), Form2(loadingWindow) {
-    ui::makeBorderlessBlackWindow(this, QStringLiteral("Form1"), QStringLiteral("Teskra Earth"));
+    // The window's text is the application title: it is what the taskbar shows.
+    ui::makeBorderlessBlackWindow(this, QStringLiteral("Form1"), ui::applicationTitle());
     setFont(layoutFont(FontFace::SansSerif, 11));
     resize(1013, 658);
 
@@ -259,6 +262,8 @@ void TForm1::buildHighScorePanel() {
         " QLineEdit:disabled { background: #0B1826; border-color: #2A5A3A; }"));
     // The name goes into the high-score file's 8-bit text: the box takes only what it can hold.
     Hightext->setAcceptChar([](QChar c) { return core::nameCharAllowed(c.unicode()); });
+    // A name has no length limit (the box would stop at 32767 characters by default).
+    Hightext->setMaxLength(std::numeric_limits<int>::max());
 
     PanelOK = blackPanel(HighPanel, QStringLiteral("PanelOK"), QRect(134, 235, 266, 38));
     Imageok =

@@ -159,6 +159,10 @@ class TForm1 : public QWidget {
     void FormClose();
     // The smallest main-window width the game accepts.
     static constexpr int MinimumWidth = 800;
+    // The area the window takes when shown maximised, and its width as shown (or as it will
+    // be shown, before it has been).
+    QRect MaximisedGeometry() const;
+    int ShownWidth() const;
 
     // ---- Game engine (game/) ----------------------------------------------------------------
     void OKClick();

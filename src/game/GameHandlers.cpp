@@ -91,6 +91,9 @@ void TForm1::OKClick() {
         Panel[n]->setColor(Qt::black);
         Panel[n]->resize(135, 120);
         Panel[n]->show();
+        // A card revealed in a game left through the menu was never resolved: every card of
+        // the new game takes clicks.
+        Image[n]->setEnabled(true);
     }
     const int spotRange = core::boardSize(GameState.SetSize).SpotRange;
     for (int n = spotRange + 1; n <= core::SpotCount; ++n) {
@@ -98,6 +101,11 @@ void TForm1::OKClick() {
     }
 
     NewPanel->hide();
+    // A high-score list left open from the menu would cover the middle of the new board (an
+    // open name entry cannot be here: the menu is out of reach until it is saved).
+    if (!nameEntryOpen()) {
+        HighPanel->hide();
+    }
     TurnAllFaceDown();
     DealCards();
 }
@@ -209,7 +217,7 @@ void TForm1::Timer1Timer() {
 }
 
 void TForm1::TimerCompTimer() {
-    setCursor(Qt::ForbiddenCursor);
+    ui::setNoEntryCursor(this, true);
     if (GameState.CompFlips == GameState.SetSize) {
         finishComputerTurn();
         return;
@@ -239,7 +247,7 @@ void TForm1::startComputerTurn() {
 }
 
 void TForm1::finishComputerTurn() {
-    unsetCursor();
+    ui::setNoEntryCursor(this, false);
     awaitResolution();
     TimerComp->setEnabled(false);
 }

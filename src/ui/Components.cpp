@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QValidator>
+#include <QVariant>
 
 #include <algorithm>
 
@@ -447,6 +448,30 @@ void ListBox::paintEvent(QPaintEvent*) {
     for (int i = 0; i < items_.size(); ++i) {
         p.drawText(QRect(2, i * rowHeight_, width() - 2, rowHeight_), Qt::AlignLeft | Qt::AlignVCenter,
                    shownText(i));
+    }
+}
+
+void setNoEntryCursor(QWidget* window, bool on) {
+    static const char* const ownCursor = "teskraOwnCursor";
+    const QList<QWidget*> components = window->findChildren<QWidget*>();
+    if (on) {
+        for (QWidget* w : components) {
+            if (!w->isWindow() && w->testAttribute(Qt::WA_SetCursor)) {
+                w->setProperty(ownCursor, static_cast<int>(w->cursor().shape()));
+                w->unsetCursor();
+            }
+        }
+        // Last, so the pointer's cursor is worked out once everything is in place.
+        window->setCursor(Qt::ForbiddenCursor);
+    } else {
+        window->unsetCursor();
+        for (QWidget* w : components) {
+            const QVariant shape = w->property(ownCursor);
+            if (shape.isValid()) {
+                w->setProperty(ownCursor, QVariant());
+                w->setCursor(static_cast<Qt::CursorShape>(shape.toInt()));
+            }
+        }
     }
 }
 

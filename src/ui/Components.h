@@ -265,6 +265,11 @@ class ListBox : public QWidget {
     QColor background_ = Qt::black;
 };
 
+// The no-entry cursor over the whole window, or the cursors as built again. A component with
+// a cursor of its own (a hand) gives it up meanwhile, so the window's cursor shows over it
+// too, also where the component is disabled (a disabled component shows no cursor of its own).
+void setNoEntryCursor(QWidget* window, bool on);
+
 // Makes a top-level window borderless (no title bar, frame or buttons) and black.
 void makeBorderlessBlackWindow(QWidget* window, const QString& name, const QString& caption);
 

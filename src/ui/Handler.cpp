@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStringList>
+#include <QWidget>
 
 #include <exception>
 
@@ -14,6 +16,11 @@ QStringList& errorLog() {
     return log;
 }
 bool recording = false;
+
+QPointer<QWidget>& owner() {
+    static QPointer<QWidget> window;
+    return window;
+}
 } // namespace
 
 QString applicationTitle() {
@@ -31,6 +38,24 @@ void runHandler(const Handler& handler) {
     }
 }
 
+void setBoxOwner(QWidget* window) {
+    owner() = window;
+}
+
+QWidget* boxOwner() {
+    return owner().data();
+}
+
+void prepareBox(QMessageBox& box) {
+    if (QWidget* window = boxOwner(); window != nullptr && box.parentWidget() != window) {
+        box.setParent(window, box.windowFlags());
+    }
+    box.setWindowTitle(applicationTitle());
+    // The loading window is shown again above the main window during start-up: a box keeps
+    // in front of it whenever that happens.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+}
+
 void showError(const QString& text) {
     QString message = text;
     if (!message.endsWith(QLatin1Char('.'))) {
@@ -41,6 +66,7 @@ void showError(const QString& text) {
     }
     QMessageBox box(QMessageBox::Critical, applicationTitle(), message, QMessageBox::Ok);
     box.setObjectName(QStringLiteral("ErrorBox"));
+    prepareBox(box);
     box.exec();
 }
 

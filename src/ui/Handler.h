@@ -9,6 +9,9 @@
 
 #include <functional>
 
+class QMessageBox;
+class QWidget;
+
 namespace ui {
 
 using Handler = std::function<void()>;
@@ -22,6 +25,16 @@ void runHandler(const Handler& handler);
 // Shows the error box: the text followed by a full stop, titled with the application
 // title, error icon, one OK button. Modal; timers keep firing while it is open.
 void showError(const QString& text);
+
+// The program window that message boxes belong to: the loading window until the main window
+// has been shown, then the main window. A box belongs to it (no taskbar entry of its own) and
+// stays in front of both windows.
+void setBoxOwner(QWidget* window);
+QWidget* boxOwner();
+
+// A modal message box of the program: titled with the application title, belonging to the
+// box owner, in front of the program's windows.
+void prepareBox(QMessageBox& box);
 
 // Errors shown while recording was on, oldest first. Off by default: the game itself keeps no
 // message longer than its box; tests turn it on to see what was shown.
