@@ -7,15 +7,30 @@
 // least 16 MB, and otherwise generates 16 MB libraries in a temporary folder: one with pan and
 // volume at 0 (samples copied as they are) and one with pan and volume set on every sound
 // (samples scaled while building). Prints the median and the slowest of 20 runs in ms.
+//
+//   bench_sound --idle [SECONDS]
+//
+// The mixer's CPU while nothing plays, on the default sound device: the built-in tick is played
+// once, then the process's CPU time is measured over SECONDS (default 10) of an idle event loop,
+// once with the device kept running and once with it resting. Without a sound server, OpenAL's
+// wave back end stands in for one: ALSOFT_CONF=FILE with "[general] drivers=wave" and
+// "[wave] file=/dev/null".
 #include "core/SoundLibrary.h"
 #include "sound/DGCSound.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -46,8 +61,19 @@ void writeLibrary(const std::string& fileName, bool panAndVolume) {
         }
     }
     const std::vector<std::uint8_t> bytes = core::serializeSoundLibrary(sounds);
-    std::ofstream(fileName, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream file(fileName, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file) {
+        std::fprintf(stderr, "bench_sound: cannot write %s\n", fileName.c_str());
+        std::exit(1);
+    }
+}
+
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 void measure(const std::string& label, const std::string& fileName) {
@@ -58,25 +84,69 @@ void measure(const std::string& label, const std::string& fileName) {
     }
     std::vector<double> readMs;
     std::vector<double> totalMs;
+    std::vector<double> cpuMs;
     for (int run = 0; run < Runs; ++run) {
+        const double c0 = threadCpuMs();
         const auto t0 = std::chrono::steady_clock::now();
         library.LoadFromFile(fileName);
         const auto t1 = std::chrono::steady_clock::now();
         audio.setSoundLibrary(library);
         const auto t2 = std::chrono::steady_clock::now();
+        cpuMs.push_back(threadCpuMs() - c0);
         readMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         totalMs.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
     }
     std::sort(readMs.begin(), readMs.end());
     std::sort(totalMs.begin(), totalMs.end());
-    std::printf("%-34s %6.1f MB  read %6.2f ms  read+build median %6.2f ms  slowest %6.2f ms  (%d sounds)\n",
+    std::sort(cpuMs.begin(), cpuMs.end());
+    // On a busy machine the CPU time of the thread is the steadier figure of the two.
+    std::printf("%-30s %5.1f MB  read %5.2f ms  read+build median %5.2f ms (CPU %5.2f ms)  slowest %6.2f ms"
+                "  (%d sounds)\n",
                 label.c_str(), static_cast<double>(std::filesystem::file_size(fileName)) / (1024.0 * 1024.0),
-                readMs[Runs / 2], totalMs[Runs / 2], totalMs.back(), audio.builtCount());
+                readMs[Runs / 2], totalMs[Runs / 2], cpuMs[Runs / 2], totalMs.back(), audio.builtCount());
+}
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void runEvents(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+int measureIdle(int argc, char** argv, int seconds) {
+    QCoreApplication app(argc, argv);
+    sound::DGCSoundLib library;
+    sound::DGCAudio audio(library);
+    if (audio.silent()) {
+        std::printf("no sound device: nothing to measure\n");
+        return 1;
+    }
+    for (bool resting : {false, true}) {
+        audio.setRestingAllowed(resting);
+        audio.Replay(0);
+        runEvents(1000); // the tick plays out, and a resting device goes to rest
+        const double before = cpuSeconds();
+        runEvents(seconds * 1000);
+        const double used = cpuSeconds() - before;
+        std::printf("idle %-22s %5.2f %% of a core over %d s%s\n",
+                    resting ? "with the device resting" : "with the device running", 100.0 * used / seconds,
+                    seconds, resting && !audio.deviceResting() ? " (the device cannot pause)" : "");
+    }
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--idle") {
+        return measureIdle(argc, argv, argc > 2 ? std::max(1, std::atoi(argv[2])) : 10);
+    }
     if (argc > 1) {
         measure(argv[1], argv[1]);
         return 0;

@@ -16,6 +16,7 @@ teskra_packages=(
     qt6-base-dev
     libopenal-dev
     libgtest-dev
+    libebur128-dev
     # run: the Qt platform plugins and OpenAL's sound-server back ends (only recommended)
     qt6-qpa-plugins
     libasound2

@@ -9,31 +9,48 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <filesystem>
+
+#include <functional>
+#include <malloc.h>
 #include <new>
 #include <optional>
+#include <sys/stat.h>
 
 // The largest single allocation while `trackAllocations` is on: proves that a damaged count or
-// size never makes the reader reserve what the file cannot hold.
+// size never makes the reader reserve what the file cannot hold. The live bytes and their peak
+// show what a load holds at once.
 namespace {
 bool trackAllocations = false;
 std::size_t largestAllocation = 0;
+std::atomic<long long> liveBytes{0};
+std::atomic<long long> peakBytes{0};
 } // namespace
 
 void* operator new(std::size_t size) {
     if (trackAllocations && size > largestAllocation) {
         largestAllocation = size;
     }
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
+    void* p = std::malloc(size == 0 ? 1 : size);
+    if (p == nullptr) {
+        throw std::bad_alloc();
     }
-    throw std::bad_alloc();
+    const long long live = liveBytes += static_cast<long long>(malloc_usable_size(p));
+    long long peak = peakBytes.load();
+    while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {
+    }
+    return p;
 }
 void operator delete(void* p) noexcept {
+    if (p != nullptr) {
+        liveBytes -= static_cast<long long>(malloc_usable_size(p));
+    }
     std::free(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+    operator delete(p);
 }
 
 namespace {
@@ -126,6 +143,18 @@ std::vector<Case> cases() {
         {"file ends inside a sound header", with(one, [](auto& b) { b.resize(8 + 30); }), readError},
         {"file ends inside the data", with(one, [](auto& b) { b.pop_back(); }), readError},
         {"Count 2 with one sound", with(one, [](auto& b) { put32At(b, 4, 2); }), readError},
+        // The steps read the first header and stop at its Size before the file could run out.
+        {"Count 2, one header with Size 0, then the end",
+         with(one, [&](auto& b) { put32At(b, 4, 2), put32At(b, sizeField, 0), b.resize(8 + 44); }),
+         "TDGCSounds: GemMem Failed for Sound.Data"},
+        {"Count 3, a whole sound, then a header with Size 0 and the end",
+         with(
+             two,
+             [&](auto& b) { put32At(b, 4, 3), put32At(b, 8 + 44 + 40 + 40, 0), b.resize(8 + 44 + 40 + 44); }),
+         "TDGCSounds: GemMem Failed for Sound.Data"},
+        {"huge Count, one header with Size 0",
+         with(one, [&](auto& b) { put32At(b, 4, 0x7fffffff), put32At(b, sizeField, 0); }),
+         "TDGCSounds: GemMem Failed for Sound.Data"},
         {"trailing bytes", with(one, [](auto& b) { b.insert(b.end(), 100, 0xEE); }), "", 1},
         {"two sounds with one name", two, "", 2},
         {"huge Count", with(one, [](auto& b) { put32At(b, 4, 0x7fffffff); }), readError},
@@ -192,6 +221,73 @@ TEST(SoundLibraryFile, DamagedFileLeavesNoSoundsAndNoName) {
     EXPECT_THROW(library.LoadFromFile("bad.sdl"), core::Error);
     EXPECT_TRUE(library.sounds().empty());
     EXPECT_EQ(library.fileName(), "");
+}
+
+TEST(SoundLibraryFile, OnlyARegularFileOpensAndNothingWaitsForAWriter) {
+    testing_support::TempWorkingDir dir;
+    testing_support::writeLibrary("real.sdl", testing_support::gameLibrary(10));
+    struct Kind {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Kind> kinds = {
+        {"FIFO with no writer", [] { ASSERT_EQ(::mkfifo("snd.sdl", 0600), 0); }},
+        {"directory", [] { std::filesystem::create_directory("snd.sdl"); }},
+        {"device", [] { std::filesystem::create_symlink("/dev/zero", "snd.sdl"); }},
+        {"dangling link", [] { std::filesystem::create_symlink("nowhere.sdl", "snd.sdl"); }},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        std::filesystem::remove_all("snd.sdl");
+        kind.make();
+        sound::DGCSoundLib library;
+        try {
+            library.LoadFromFile("snd.sdl");
+            ADD_FAILURE() << "no error";
+        } catch (const core::Error& e) {
+            EXPECT_STREQ(e.what(), "Cannot open file snd.sdl");
+        }
+        EXPECT_EQ(library.sounds().size(), 1u) << "the sounds stay as they were";
+        EXPECT_THROW(core::readSoundLibraryBytes("snd.sdl"), core::Error);
+    }
+    // A link to a regular file is that file.
+    std::filesystem::remove_all("snd.sdl");
+    std::filesystem::create_symlink("real.sdl", "snd.sdl");
+    sound::DGCSoundLib library;
+    library.LoadFromFile("snd.sdl");
+    EXPECT_EQ(library.sounds().size(), 11u);
+}
+
+// What one load and build holds at once, for a library of N bytes: the samples are read into
+// their sounds (no copy of the whole file) and each is freed as the device takes it, so the
+// game's own memory peaks near N. A mono sound, which the device gets as stereo, is the worst
+// case for any copy on the way.
+TEST(SoundLibraryFile, ALoadHoldsTheLibraryOnceOnTheWayToTheDevice) {
+    testing_support::TempWorkingDir dir;
+    core::LibrarySound mono = pcmSound(2'000'000, 3000, 1, 16, "mono");
+    mono.Volume = -300;
+    core::LibrarySound stereo = pcmSound(1'000'000, 3000, 2, 16, "stereo");
+    stereo.Pan = 500;
+    core::LibrarySound eightBit = pcmSound(2'000'000, 40 * 256, 1, 8, "eight");
+    testing_support::writeLibrary("big.sdl", {mono, stereo, eightBit});
+    mono = stereo = eightBit = {};
+    const auto fileBytes = static_cast<long long>(std::filesystem::file_size("big.sdl"));
+
+    sound::DGCSoundLib library;
+    sound::DGCAudio audio(library, sound::SoundDevice::loopback());
+    ASSERT_FALSE(audio.silent());
+    const long long before = liveBytes.load();
+    peakBytes = before;
+    library.LoadFromFile("big.sdl");
+    audio.setSoundLibrary(library);
+    const long long peak = peakBytes.load() - before;
+    EXPECT_EQ(audio.builtCount(), 3);
+    EXPECT_GT(peak, fileBytes * 9 / 10);
+    EXPECT_LT(peak, fileBytes + fileBytes / 20) << "peak " << peak << " for a file of " << fileBytes;
+    // Afterwards the samples live in the device only.
+    EXPECT_LT(liveBytes.load() - before, 64 * 1024);
+    audio.Play(2);
+    EXPECT_NEAR(audio.render(100).back(), 40 * 256, 2);
 }
 
 } // namespace

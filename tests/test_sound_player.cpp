@@ -6,6 +6,8 @@
 #include "core/Error.h"
 #include "sound/DGCSound.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -178,7 +180,7 @@ TEST_F(PlayerTest, PanAndVolumeAreAppliedWhenBuilt) {
     }
 }
 
-TEST_F(PlayerTest, BuildingErrorsKeepTheSoundsBuiltBefore) {
+TEST_F(PlayerTest, ASoundThatCannotBeBuiltIsSilentAndTheOthersPlay) {
     auto with = [](auto change) {
         core::LibrarySound s = pcmSound(10);
         change(s);
@@ -188,7 +190,10 @@ TEST_F(PlayerTest, BuildingErrorsKeepTheSoundsBuiltBefore) {
     const std::vector<std::pair<core::LibrarySound, std::string>> bad = {
         {with([](auto& s) { s.Format.wFormatTag = 2; }), create},
         {with([](auto& s) { s.Format.nChannels = 3, s.Format.nBlockAlign = 6; }), create},
+        {with([](auto& s) { s.Format.nChannels = 6, s.Format.nBlockAlign = 12; }), create},
         {with([](auto& s) { s.Format.wBitsPerSample = 24, s.Format.nBlockAlign = 6; }), create},
+        // Channels times bits does not fit an int: still just a format the device cannot take.
+        {with([](auto& s) { s.Format.nChannels = 0xFFFF, s.Format.wBitsPerSample = 0xFFFF; }), create},
         {with([](auto& s) { s.Format.nBlockAlign = 2; }), create},
         {with([](auto& s) { s.Format.nSamplesPerSec = 50; }), create},
         {with([](auto& s) { s.Data.resize(3); }), create},
@@ -198,19 +203,56 @@ TEST_F(PlayerTest, BuildingErrorsKeepTheSoundsBuiltBefore) {
     };
     for (const auto& [sound, error] : bad) {
         SCOPED_TRACE(error);
-        testing_support::writeLibrary("lib.sdl", {pcmSound(1000, 5000), sound, pcmSound(100)});
+        testing_support::writeLibrary("lib.sdl", {pcmSound(1000, 5000), sound, pcmSound(1000, 3000)});
         library.LoadFromFile("lib.sdl");
         EXPECT_EQ(errorOf([&] { audio.setSoundLibrary(library); }), error);
-        EXPECT_EQ(audio.builtCount(), 1);
+        EXPECT_EQ(audio.builtCount(), 3);
+        EXPECT_TRUE(audio.built(0));
+        EXPECT_FALSE(audio.built(1));
+        EXPECT_TRUE(audio.built(2));
+        EXPECT_EQ(errorOf([&] { audio.Replay(1); }), "");
+        EXPECT_FALSE(audio.isPlaying(1));
         audio.Play(0);
         expectLevel(levelAfter(), 5000, 5000);
-        EXPECT_NO_THROW(audio.Play(2));
+        audio.Play(2);
+        expectLevel(levelAfter(), 8000, 8000);
+        audio.Stop(0);
+        audio.Stop(2);
     }
-    // When even the first sound cannot be built, no sounds exist and a cue says so.
+    // When no sound at all can be built, the cues still only play nothing.
     testing_support::writeLibrary("lib.sdl", {bad[0].first});
     library.LoadFromFile("lib.sdl");
     EXPECT_EQ(errorOf([&] { audio.setSoundLibrary(library); }), create);
-    EXPECT_EQ(errorOf([&] { audio.Play(9); }), "A library must be assigned to SoundLibrary");
+    EXPECT_EQ(errorOf([&] { audio.Play(0); }), "");
+    EXPECT_EQ(errorOf([&] { audio.Play(9); }), "");
+}
+
+TEST_F(PlayerTest, TheDeviceRestsWhileNothingPlaysAndWakesForTheNextCue) {
+    ASSERT_FALSE(audio.silent());
+    load({pcmSound(441, 6000), pcmSound(441, 2000)});
+    // Without a device that can pause, there is nothing to test.
+    QTest::qWait(400);
+    if (!audio.deviceResting()) {
+        GTEST_SKIP() << "this OpenAL device cannot pause";
+    }
+    audio.Play(0);
+    EXPECT_FALSE(audio.deviceResting());
+    expectLevel(levelAfter(), 6000, 6000);
+    // Still playing (on the loopback device nothing moves until frames are rendered): no rest.
+    QTest::qWait(400);
+    EXPECT_FALSE(audio.deviceResting());
+    audio.render(441);
+    QTest::qWait(400);
+    EXPECT_TRUE(audio.deviceResting());
+    // Every way of starting a cue wakes it, and what is heard is the same as before the rest.
+    audio.Replay(1);
+    EXPECT_FALSE(audio.deviceResting());
+    expectLevel(levelAfter(), 2000, 2000);
+    audio.Stop(1);
+    QTest::qWait(400);
+    EXPECT_TRUE(audio.deviceResting());
+    audio.Play(1);
+    expectLevel(levelAfter(), 2000, 2000);
 }
 
 TEST(Player, WithoutALibraryEveryCueAsksForOne) {

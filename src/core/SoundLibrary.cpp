@@ -3,47 +3,42 @@
 #include "core/Error.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
-#include <fstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace core {
 
 namespace {
 
-class Reader {
+// Where the reading steps take their bytes from: memory or an open file. `left` bounds what may
+// be reserved; every read must deliver all it asks for.
+class Source {
   public:
-    explicit Reader(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+    virtual ~Source() = default;
+    virtual std::uint64_t left() const = 0;
+    virtual void read(std::uint8_t* out, std::size_t count) = 0;
+};
 
-    std::size_t left() const { return bytes_.size() - pos_; }
+[[noreturn]] void readError() {
+    throw Error("Stream read error");
+}
 
-    void need(std::size_t count) const {
+class MemorySource : public Source {
+  public:
+    explicit MemorySource(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+    std::uint64_t left() const override { return bytes_.size() - pos_; }
+    void read(std::uint8_t* out, std::size_t count) override {
         if (count > left()) {
-            throw Error("Stream read error");
+            readError();
         }
-    }
-
-    std::uint16_t u16() {
-        need(2);
-        const std::uint16_t v = static_cast<std::uint16_t>(bytes_[pos_] | (bytes_[pos_ + 1] << 8));
-        pos_ += 2;
-        return v;
-    }
-
-    std::uint32_t u32() {
-        need(4);
-        std::uint32_t v = 0;
-        for (int i = 3; i >= 0; --i) {
-            v = (v << 8) | bytes_[pos_ + static_cast<std::size_t>(i)];
+        if (count > 0) {
+            std::memcpy(out, bytes_.data() + pos_, count);
         }
-        pos_ += 4;
-        return v;
-    }
-
-    std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
-
-    void copy(std::uint8_t* out, std::size_t count) {
-        need(count);
-        std::memcpy(out, bytes_.data() + pos_, count);
         pos_ += count;
     }
 
@@ -51,6 +46,41 @@ class Reader {
     const std::vector<std::uint8_t>& bytes_;
     std::size_t pos_ = 0;
 };
+
+class FileSource : public Source {
+  public:
+    FileSource(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+    std::uint64_t left() const override { return pos_ < size_ ? size_ - pos_ : 0; }
+    void read(std::uint8_t* out, std::size_t count) override {
+        // The file may have changed since it was measured: a short read is still an error.
+        while (count > 0) {
+            const ssize_t got = ::read(fd_, out, std::min<std::size_t>(count, 1u << 30));
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                readError();
+            }
+            out += got;
+            count -= static_cast<std::size_t>(got);
+            pos_ += static_cast<std::uint64_t>(got);
+        }
+    }
+
+  private:
+    int fd_;
+    std::uint64_t size_;
+    std::uint64_t pos_ = 0;
+};
+
+std::uint16_t le16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+std::uint32_t le32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
 
 bool signatureMatches(const std::uint8_t* sig) {
     static const char expected[4] = {'S', 'L', '1', '0'};
@@ -87,74 +117,105 @@ std::string LibrarySound::name() const {
     return std::string(reinterpret_cast<const char*>(Name.data() + 1), length);
 }
 
-std::vector<LibrarySound> parseSoundLibrary(const std::vector<std::uint8_t>& bytes) {
-    Reader in(bytes);
-    std::uint8_t signature[4];
-    in.need(LibraryHeaderSize);
-    in.copy(signature, 4);
-    const std::int32_t count = in.i32();
-    if (!signatureMatches(signature)) {
+namespace {
+
+std::vector<LibrarySound> readLibrary(Source& in) {
+    std::uint8_t header[LibraryHeaderSize];
+    in.read(header, sizeof header);
+    if (!signatureMatches(header)) {
         throw Error("Not a valid Sound Library File");
     }
+    const auto count = static_cast<std::int32_t>(le32(header + 4));
     if (count == 0) {
         throw Error("TDGCSounds: GemMem Failed for FSounds");
     }
-    // Every sound needs at least its header: a count that cannot fit is a damaged file.
-    if (count < 0 || static_cast<std::size_t>(count) > in.left() / SoundHeaderSize) {
-        throw Error("Stream read error");
+    if (count < 0) {
+        readError();
     }
     std::vector<LibrarySound> sounds;
-    sounds.reserve(static_cast<std::size_t>(count));
+    // Room for the sounds whose headers the bytes left can hold; a larger Count meets the end of
+    // the file in the loop, after the sounds before it have been checked.
+    sounds.reserve(static_cast<std::size_t>(
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(count), in.left() / SoundHeaderSize)));
     for (std::int32_t i = 0; i < count; ++i) {
+        std::uint8_t h[SoundHeaderSize];
+        in.read(h, sizeof h);
         LibrarySound sound;
-        in.need(SoundHeaderSize);
-        sound.Format.wFormatTag = in.u16();
-        sound.Format.nChannels = in.u16();
-        sound.Format.nSamplesPerSec = in.u32();
-        sound.Format.nAvgBytesPerSec = in.u32();
-        sound.Format.nBlockAlign = in.u16();
-        sound.Format.wBitsPerSample = in.u16();
-        sound.Format.cbSize = in.u16();
-        sound.Format.reserved = in.u16();
-        in.copy(sound.Name.data(), sound.Name.size());
-        sound.Pan = in.i32();
-        sound.Volume = in.i32();
-        const std::int32_t size = in.i32();
+        sound.Format.wFormatTag = le16(h);
+        sound.Format.nChannels = le16(h + 2);
+        sound.Format.nSamplesPerSec = le32(h + 4);
+        sound.Format.nAvgBytesPerSec = le32(h + 8);
+        sound.Format.nBlockAlign = le16(h + 12);
+        sound.Format.wBitsPerSample = le16(h + 14);
+        sound.Format.cbSize = le16(h + 16);
+        sound.Format.reserved = le16(h + 18);
+        std::memcpy(sound.Name.data(), h + 20, sound.Name.size());
+        sound.Pan = static_cast<std::int32_t>(le32(h + 32));
+        sound.Volume = static_cast<std::int32_t>(le32(h + 36));
+        const auto size = static_cast<std::int32_t>(le32(h + 40));
         if (size == 0) {
             throw Error("TDGCSounds: GemMem Failed for Sound.Data");
         }
-        if (size < 0 || static_cast<std::size_t>(size) > in.left()) {
-            throw Error("Stream read error");
+        // The guard: reserve only what the file can fill; reading more would fail anyway.
+        if (size < 0 || static_cast<std::uint64_t>(size) > in.left()) {
+            readError();
         }
         sound.Data.resize(static_cast<std::size_t>(size));
-        in.copy(sound.Data.data(), sound.Data.size());
+        in.read(sound.Data.data(), sound.Data.size());
         sounds.push_back(std::move(sound));
     }
     return sounds;
 }
 
-std::vector<std::uint8_t> readSoundLibraryBytes(const std::string& fileName) {
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file) {
+} // namespace
+
+std::vector<LibrarySound> parseSoundLibrary(const std::vector<std::uint8_t>& bytes) {
+    MemorySource in(bytes);
+    return readLibrary(in);
+}
+
+SoundLibraryFile::SoundLibraryFile(const std::string& fileName) {
+    // Non-blocking, so a FIFO without a writer cannot hold the open; then only regular files.
+    fd_ = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    struct stat info {};
+    if (fd_ < 0 || ::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
         throw Error("Cannot open file " + fileName);
     }
-    // One read of the whole file: a library of several megabytes is read at every activation.
-    file.seekg(0, std::ios::end);
-    const std::streamoff length = file.tellg();
-    file.seekg(0, std::ios::beg);
-    if (!file || length < 0) {
-        throw Error("Stream read error");
+    size_ = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+}
+
+SoundLibraryFile::~SoundLibraryFile() {
+    ::close(fd_);
+}
+
+std::vector<LibrarySound> SoundLibraryFile::read() {
+    if (::lseek(fd_, 0, SEEK_SET) != 0) {
+        readError();
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
-    file.read(reinterpret_cast<char*>(bytes.data()), length);
-    if (file.gcount() != length) {
-        throw Error("Stream read error");
+    FileSource in(fd_, size_);
+    return readLibrary(in);
+}
+
+std::vector<std::uint8_t> SoundLibraryFile::bytes() {
+    if (::lseek(fd_, 0, SEEK_SET) != 0 || size_ > SIZE_MAX) {
+        readError();
     }
-    return bytes;
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(size_));
+    FileSource in(fd_, size_);
+    in.read(out.data(), out.size());
+    return out;
 }
 
 std::vector<LibrarySound> readSoundLibraryFile(const std::string& fileName) {
-    return parseSoundLibrary(readSoundLibraryBytes(fileName));
+    return SoundLibraryFile(fileName).read();
+}
+
+std::vector<std::uint8_t> readSoundLibraryBytes(const std::string& fileName) {
+    SoundLibraryFile file(fileName);
+    return file.bytes();
 }
 
 std::vector<std::uint8_t> serializeSoundLibrary(const std::vector<LibrarySound>& sounds) {

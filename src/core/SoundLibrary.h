@@ -38,16 +38,37 @@ constexpr std::size_t SoundHeaderSize = 44;
 // Reads a whole library from memory. Throws core::Error with the player-facing text:
 // "Stream read error", "Not a valid Sound Library File",
 // "TDGCSounds: GemMem Failed for FSounds", "TDGCSounds: GemMem Failed for Sound.Data".
-// A count or size that is negative or larger than the bytes left is a read error, found
-// before anything is reserved.
+// The checks come in the order of the reading steps; nothing is reserved beyond what the bytes
+// left can fill (a Count or Size that would read past the end is a read error when the reading
+// gets there). A negative Count or Size is a read error too.
 std::vector<LibrarySound> parseSoundLibrary(const std::vector<std::uint8_t>& bytes);
 
-// The whole content of a file; a file that cannot be opened throws "Cannot open file <fileName>",
-// a failing read "Stream read error".
-std::vector<std::uint8_t> readSoundLibraryBytes(const std::string& fileName);
+// A library file opened for reading. Opening never blocks and takes regular files only: a file
+// that is missing, unreadable, a directory, a FIFO or a device throws "Cannot open file
+// <fileName>". The samples are read straight into their sounds, with no copy of the whole file.
+class SoundLibraryFile {
+  public:
+    explicit SoundLibraryFile(const std::string& fileName);
+    ~SoundLibraryFile();
+    SoundLibraryFile(const SoundLibraryFile&) = delete;
+    SoundLibraryFile& operator=(const SoundLibraryFile&) = delete;
 
-// Reads the file: readSoundLibraryBytes, then parseSoundLibrary.
+    // Reads the library from the start of the file, with the errors of parseSoundLibrary.
+    std::vector<LibrarySound> read();
+    // The whole file, as long as it was when opened.
+    std::vector<std::uint8_t> bytes();
+
+  private:
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+};
+
+// Opens and reads a file: SoundLibraryFile(fileName).read().
 std::vector<LibrarySound> readSoundLibraryFile(const std::string& fileName);
+
+// The whole content of a file, opened as SoundLibraryFile opens it; a failing read is
+// "Stream read error".
+std::vector<std::uint8_t> readSoundLibraryBytes(const std::string& fileName);
 
 // Writes the layout (used by the generator and by tests to build fixtures).
 std::vector<std::uint8_t> serializeSoundLibrary(const std::vector<LibrarySound>& sounds);

@@ -1,15 +1,19 @@
 #include "sound/DGCSound.h"
 
 #include "core/Error.h"
+#include "core/SoundBuild.h"
 #include "sound/BuiltinLibrary.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
 
-#include <cmath>
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <optional>
 
 namespace sound {
 
@@ -24,18 +28,32 @@ void DGCSoundLib::LoadFromFile(const std::string& name) {
     const std::string fileName = name; // may be fileName_ itself, which is cleared next
     fileName_.clear();
     // Opening comes first: a file that cannot be opened leaves the sounds untouched.
-    std::vector<std::uint8_t> bytes = core::readSoundLibraryBytes(fileName);
-    sounds_.clear();
+    core::SoundLibraryFile file(fileName);
+    std::vector<core::LibrarySound>().swap(sounds_); // the old samples go before the new arrive
     samplesReleased_ = false;
-    sounds_ = core::parseSoundLibrary(bytes);
+    sounds_ = file.read();
     fileName_ = fileName;
 }
 
-void DGCSoundLib::releaseSamples() {
-    for (core::LibrarySound& sound : sounds_) {
-        std::vector<std::uint8_t>().swap(sound.Data);
+std::vector<core::LibrarySound> DGCSoundLib::handOverSounds() {
+    if (fileName_.empty()) {
+        return sounds_;
+    }
+    if (samplesReleased_) {
+        LoadFromFile(fileName_);
+    }
+    std::vector<core::LibrarySound> out(sounds_.size());
+    for (std::size_t i = 0; i < sounds_.size(); ++i) {
+        core::LibrarySound& record = sounds_[i];
+        out[i].Format = record.Format;
+        out[i].Name = record.Name;
+        out[i].Pan = record.Pan;
+        out[i].Volume = record.Volume;
+        out[i].Data = std::move(record.Data);
+        std::vector<std::uint8_t>().swap(record.Data);
     }
     samplesReleased_ = true;
+    return out;
 }
 
 // ---- Player -----------------------------------------------------------------------------------
@@ -44,20 +62,45 @@ const char* const DGCAudio::SilentNotice =
     "Teskra Earth: no sound device could be opened; playing without sound";
 
 struct DGCAudio::Playable {
-    ALuint buffer = 0;
+    ALuint buffer = 0; // 0: the sound could not be built and plays nothing
     ALuint source = 0;
+    ALint frames = 0;
+    ALint rate = 1;
 };
+
+namespace {
+
+// Writing straight into the device's buffer (OpenAL Soft's map-buffer extension, still marked
+// experimental in 1.19) saves a copy of every sound whose pan or volume is set.
+#ifndef AL_MAP_WRITE_BIT_SOFT
+#define AL_MAP_WRITE_BIT_SOFT 0x00000002
+#endif
+using BufferStorageFn = void(AL_APIENTRY*)(ALuint, ALenum, const ALvoid*, ALsizei, ALsizei, ALuint);
+using MapBufferFn = void*(AL_APIENTRY*)(ALuint, ALsizei, ALsizei, ALuint);
+using UnmapBufferFn = void(AL_APIENTRY*)(ALuint);
+
+} // namespace
 
 struct DGCAudio::Device {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr; // loopback only
+    LPALCDEVICEPAUSESOFT pause = nullptr;           // when the device can rest
+    LPALCDEVICERESUMESOFT resume = nullptr;
+    bool resting = false;
+    bool directChannels = false;
+    BufferStorageFn bufferStorage = nullptr;
+    MapBufferFn mapBuffer = nullptr;
+    UnmapBufferFn unmapBuffer = nullptr;
 };
 
 namespace {
 
 // The output format the game asks for: PCM, 2 channels, 44 100 Hz, 16 bits.
 constexpr ALCint OutputRate = 44100;
+
+// After the last sound ends, the device rests once this much longer has passed.
+constexpr int RestDelayMs = 250;
 
 // Opens the device and its context; nullptr when there is none to be had.
 ALCdevice* openOutput(const SoundDevice& choice, LPALCRENDERSAMPLESSOFT& renderSamples) {
@@ -77,83 +120,31 @@ ALCdevice* openOutput(const SoundDevice& choice, LPALCRENDERSAMPLESSOFT& renderS
     return openLoopback(nullptr);
 }
 
-// Gain of a volume in hundredths of a decibel; -10000 is silence.
-double volumeGain(std::int32_t hundredthsDb) {
-    return hundredthsDb <= -10000 ? 0.0 : std::pow(10.0, hundredthsDb / 2000.0);
-}
-
-// The samples handed to the device: 2-channel frames with pan and volume applied, in the sample
-// width of the library (8-bit unsigned or 16-bit signed little-endian). A trailing partial frame
-// is dropped. Stereo sounds at full volume in the centre are passed on as they are.
-struct StereoSamples {
-    const std::uint8_t* data = nullptr;
-    std::size_t bytes = 0;
-    std::vector<std::uint8_t> storage;
-};
-
-// A gain as a 16.16 fixed-point factor, so scaling a sample is one multiply and a shift.
-std::int32_t fixedGain(double gain) {
-    return static_cast<std::int32_t>(std::lround(gain * 65536.0));
-}
-
-StereoSamples stereoSamples(const core::LibrarySound& sound) {
-    const std::size_t channels = sound.Format.nChannels;
-    const std::size_t bytesPerSample = sound.Format.wBitsPerSample / 8u;
-    const std::size_t frameBytes = channels * bytesPerSample;
-    const std::size_t frames = sound.Data.size() / frameBytes;
-
-    const double volume = volumeGain(sound.Volume);
-    // A pan to one side lowers the other side by |pan| hundredths of a decibel.
-    const std::int32_t gains[2] = {fixedGain(volume * (sound.Pan > 0 ? volumeGain(-sound.Pan) : 1.0)),
-                                   fixedGain(volume * (sound.Pan < 0 ? volumeGain(sound.Pan) : 1.0))};
-
-    StereoSamples out;
-    if (channels == 2 && gains[0] == 65536 && gains[1] == 65536) {
-        out.data = sound.Data.data();
-        out.bytes = frames * frameBytes;
-        return out;
-    }
-    out.storage.resize(frames * 2 * bytesPerSample);
-    const std::uint8_t* in = sound.Data.data();
-    std::uint8_t* to = out.storage.data();
-    const std::size_t secondChannel = channels == 2 ? bytesPerSample : 0; // mono feeds both sides
-    for (std::size_t f = 0; f < frames; ++f, in += frameBytes) {
-        for (std::size_t c = 0; c < 2; ++c) {
-            const std::uint8_t* from = in + (c == 0 ? 0 : secondChannel);
-            if (bytesPerSample == 1) {
-                const std::int32_t v = ((from[0] - 128) * gains[c] + 32768) >> 16;
-                *to++ = static_cast<std::uint8_t>(v + 128);
-            } else {
-                const std::int32_t sample = static_cast<std::int16_t>(from[0] | (from[1] << 8));
-                const std::int32_t v = (sample * gains[c] + 32768) >> 16;
-                *to++ = static_cast<std::uint8_t>(v & 0xff);
-                *to++ = static_cast<std::uint8_t>((v >> 8) & 0xff);
-            }
+void findExtensions(ALCdevice* device, auto& d) {
+    if (alcIsExtensionPresent(device, "ALC_SOFT_pause_device") == ALC_TRUE) {
+        d.pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device, "alcDevicePauseSOFT"));
+        d.resume = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device, "alcDeviceResumeSOFT"));
+        if (d.pause == nullptr || d.resume == nullptr) {
+            d.pause = nullptr;
+            d.resume = nullptr;
         }
     }
-    out.data = out.storage.data();
-    out.bytes = out.storage.size();
-    return out;
+    d.directChannels = alIsExtensionPresent("AL_SOFT_direct_channels") == AL_TRUE;
+    if (alIsExtensionPresent("AL_SOFT_map_buffer") == AL_TRUE ||
+        alIsExtensionPresent("AL_SOFTX_map_buffer") == AL_TRUE) {
+        d.bufferStorage = reinterpret_cast<BufferStorageFn>(alGetProcAddress("alBufferStorageSOFT"));
+        d.mapBuffer = reinterpret_cast<MapBufferFn>(alGetProcAddress("alMapBufferSOFT"));
+        d.unmapBuffer = reinterpret_cast<UnmapBufferFn>(alGetProcAddress("alUnmapBufferSOFT"));
+        if (d.bufferStorage == nullptr || d.mapBuffer == nullptr || d.unmapBuffer == nullptr) {
+            d.bufferStorage = nullptr;
+        }
+    }
 }
 
-// Checks what the device can take: 8- or 16-bit PCM, mono or stereo, a consistent frame size,
-// a sample rate the output can resample, and at least one whole frame.
-void checkFormat(const core::LibrarySound& sound) {
-    const core::WaveFormat& f = sound.Format;
-    const bool pcm = f.wFormatTag == 1;
-    const bool channels = f.nChannels == 1 || f.nChannels == 2;
-    const bool bits = f.wBitsPerSample == 8 || f.wBitsPerSample == 16;
-    const bool frame = f.nBlockAlign == f.nChannels * f.wBitsPerSample / 8;
-    const bool rate = f.nSamplesPerSec >= 100 && f.nSamplesPerSec <= 200000;
-    if (!(pcm && channels && bits && frame && rate) || sound.Data.size() < f.nBlockAlign) {
-        throw core::Error("CreateSoundBuffer Failed");
-    }
-    if (sound.Pan < -10000 || sound.Pan > 10000) {
-        throw core::Error("SetPan Failed");
-    }
-    if (sound.Volume < -10000 || sound.Volume > 0) {
-        throw core::Error("SetVolume Failed");
-    }
+ALint sourceState(ALuint source) {
+    ALint state = AL_INITIAL;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    return state;
 }
 
 } // namespace
@@ -198,6 +189,13 @@ void DGCAudio::openDevice(SoundDevice choice) {
         std::fflush(stderr);
     } else {
         device_ = std::move(device);
+        makeCurrent();
+        findExtensions(device_->device, *device_);
+        if (device_->pause != nullptr && QCoreApplication::instance() != nullptr) {
+            restTimer_ = std::make_unique<QTimer>();
+            restTimer_->setSingleShot(true);
+            QObject::connect(restTimer_.get(), &QTimer::timeout, [this] { restIfIdle(); });
+        }
     }
     if (library_ != nullptr) {
         setSoundLibrary(*library_);
@@ -206,6 +204,7 @@ void DGCAudio::openDevice(SoundDevice choice) {
 
 void DGCAudio::closeDevice() {
     discardPlayables();
+    restTimer_.reset();
     if (device_ == nullptr) {
         return;
     }
@@ -228,90 +227,201 @@ void DGCAudio::discardPlayables() {
     if (!playables_.empty()) {
         makeCurrent();
         for (const Playable& p : playables_) {
-            alSourceStop(p.source);
-            alDeleteSources(1, &p.source);
-            alDeleteBuffers(1, &p.buffer);
+            if (p.source != 0) {
+                alSourceStop(p.source);
+                alDeleteSources(1, &p.source);
+            }
+            if (p.buffer != 0) {
+                alDeleteBuffers(1, &p.buffer);
+            }
         }
         playables_.clear();
     }
     built_ = 0;
 }
 
+namespace {
+
+// Fills a new buffer with the sound's 2-channel samples; the error text when it cannot. The
+// samples are the player's own by now: they are scaled straight into the device's buffer where
+// the device allows it, and otherwise where they lie (stereo) or into one new buffer (mono).
+std::optional<core::Error> fillBuffer(ALuint buffer, core::LibrarySound& sound, const auto& d) {
+    const ALenum format = sound.Format.wBitsPerSample == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
+    const std::size_t bytes = core::stereoBytes(sound);
+    if (bytes > static_cast<std::size_t>(INT32_MAX)) {
+        return core::Error("CreateSoundBuffer Failed");
+    }
+    const auto size = static_cast<ALsizei>(bytes);
+    const auto rate = static_cast<ALsizei>(sound.Format.nSamplesPerSec);
+    alGetError();
+    if (core::playsAsStored(sound)) {
+        alBufferData(buffer, format, sound.Data.data(), size, rate);
+    } else if (d.bufferStorage != nullptr) {
+        d.bufferStorage(buffer, format, nullptr, size, rate, AL_MAP_WRITE_BIT_SOFT);
+        if (alGetError() != AL_NO_ERROR) {
+            return core::Error("CreateSoundBuffer Failed");
+        }
+        void* to = d.mapBuffer(buffer, 0, size, AL_MAP_WRITE_BIT_SOFT);
+        if (to == nullptr || alGetError() != AL_NO_ERROR) {
+            return core::Error("DirectSoundSurface Lock Failed");
+        }
+        core::writeStereo(sound, static_cast<std::uint8_t*>(to));
+        d.unmapBuffer(buffer);
+    } else if (sound.Format.nChannels == 2) {
+        core::writeStereo(sound, sound.Data.data());
+        alBufferData(buffer, format, sound.Data.data(), size, rate);
+    } else {
+        const std::vector<std::uint8_t> samples = core::stereoSamples(sound);
+        alBufferData(buffer, format, samples.data(), size, rate);
+    }
+    if (alGetError() != AL_NO_ERROR) {
+        return core::Error("CreateSoundBuffer Failed");
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 void DGCAudio::setSoundLibrary(DGCSoundLib& library) {
     library_ = &library;
-    if (library.samplesReleased()) {
-        // The samples went into the previous build; read them again from the library's file.
-        library.LoadFromFile(library.fileName());
-    }
+    std::vector<core::LibrarySound> sounds = library.handOverSounds();
     discardPlayables();
     makeCurrent();
-    const bool directChannels =
-        device_ != nullptr && alIsExtensionPresent("AL_SOFT_direct_channels") == AL_TRUE;
-    for (const core::LibrarySound& sound : library.sounds()) {
-        checkFormat(sound);
-        if (device_ != nullptr) {
-            const StereoSamples samples = stereoSamples(sound);
-            alGetError();
+    std::optional<core::Error> firstError;
+    if (device_ != nullptr) {
+        playables_.resize(sounds.size());
+    }
+    for (std::size_t i = 0; i < sounds.size(); ++i) {
+        core::LibrarySound& sound = sounds[i];
+        std::optional<core::Error> error;
+        try {
+            core::checkSoundFormat(sound);
+        } catch (const core::Error& e) {
+            error = e;
+        }
+        if (!error && device_ != nullptr) {
             Playable p;
             alGenBuffers(1, &p.buffer);
-            alBufferData(p.buffer, sound.Format.wBitsPerSample == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16,
-                         samples.data, static_cast<ALsizei>(samples.bytes),
-                         static_cast<ALsizei>(sound.Format.nSamplesPerSec));
-            if (alGetError() != AL_NO_ERROR) {
+            error = fillBuffer(p.buffer, sound, *device_);
+            if (!error) {
+                alGenSources(1, &p.source);
+                if (alGetError() != AL_NO_ERROR) {
+                    p.source = 0;
+                    error = core::Error("CreateSoundBuffer Failed");
+                }
+            }
+            if (error) {
                 alDeleteBuffers(1, &p.buffer);
-                throw core::Error("CreateSoundBuffer Failed");
+            } else {
+                p.frames = static_cast<ALint>(core::stereoBytes(sound) / (sound.Format.wBitsPerSample / 4u));
+                p.rate = static_cast<ALint>(sound.Format.nSamplesPerSec);
+                alSourcei(p.source, AL_BUFFER, static_cast<ALint>(p.buffer));
+                alSourcei(p.source, AL_LOOPING, AL_FALSE);
+                alSourcei(p.source, AL_SOURCE_RELATIVE, AL_TRUE);
+                if (device_->directChannels) {
+                    // Left and right go to the speakers as they are, as the sound was made.
+                    alSourcei(p.source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+                }
+                playables_[i] = p;
             }
-            alGenSources(1, &p.source);
-            if (alGetError() != AL_NO_ERROR) {
-                alDeleteBuffers(1, &p.buffer);
-                throw core::Error("CreateSoundBuffer Failed");
-            }
-            alSourcei(p.source, AL_BUFFER, static_cast<ALint>(p.buffer));
-            alSourcei(p.source, AL_LOOPING, AL_FALSE);
-            alSourcei(p.source, AL_SOURCE_RELATIVE, AL_TRUE);
-            if (directChannels) {
-                // Left and right go to the speakers as they are, as the sound was made.
-                alSourcei(p.source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
-            }
-            playables_.push_back(p);
         }
-        ++built_;
+        // The device holds its own copy now.
+        std::vector<std::uint8_t>().swap(sound.Data);
+        if (error && !firstError) {
+            firstError = error;
+        }
     }
-    if (!library.fileName().empty()) {
-        library.releaseSamples();
+    built_ = static_cast<int>(sounds.size());
+    restSoon(RestDelayMs);
+    if (firstError) {
+        throw *firstError;
     }
+}
+
+bool DGCAudio::built(int cue) const {
+    if (cue < 0 || cue >= built_) {
+        return false;
+    }
+    return device_ == nullptr || playables_[static_cast<std::size_t>(cue)].source != 0;
 }
 
 const DGCAudio::Playable* DGCAudio::playable(int cue) const {
     if (built_ == 0) {
         throw core::Error("A library must be assigned to SoundLibrary");
     }
-    if (cue < 0 || cue >= built_ || device_ == nullptr) {
+    if (cue < 0 || cue >= built_ || device_ == nullptr ||
+        playables_[static_cast<std::size_t>(cue)].source == 0) {
         return nullptr;
     }
     makeCurrent();
     return &playables_[static_cast<std::size_t>(cue)];
 }
 
-namespace {
-ALint sourceState(ALuint source) {
-    ALint state = AL_INITIAL;
-    alGetSourcei(source, AL_SOURCE_STATE, &state);
-    return state;
+// ---- Resting while nothing plays ----------------------------------------------------------------
+
+bool DGCAudio::deviceResting() const {
+    return device_ != nullptr && device_->resting;
 }
-} // namespace
+
+void DGCAudio::setRestingAllowed(bool allowed) {
+    restingAllowed_ = allowed;
+    if (!allowed) {
+        wake();
+    } else {
+        restSoon(RestDelayMs);
+    }
+}
+
+void DGCAudio::wake() {
+    if (device_ != nullptr && device_->resting) {
+        device_->resume(device_->device);
+        device_->resting = false;
+    }
+}
+
+void DGCAudio::restSoon(int milliseconds) {
+    // A check already due comes first; it looks again at what plays then.
+    if (restTimer_ != nullptr && !device_->resting && !restTimer_->isActive()) {
+        restTimer_->start(milliseconds);
+    }
+}
+
+void DGCAudio::restIfIdle() {
+    if (device_ == nullptr || device_->pause == nullptr || device_->resting || !restingAllowed_) {
+        return;
+    }
+    makeCurrent();
+    double longest = -1.0; // seconds still to play of the sound that ends last
+    for (const Playable& p : playables_) {
+        if (p.source != 0 && sourceState(p.source) == AL_PLAYING) {
+            ALint offset = 0;
+            alGetSourcei(p.source, AL_SAMPLE_OFFSET, &offset);
+            longest = std::max(longest, static_cast<double>(p.frames - offset) / p.rate);
+        }
+    }
+    if (longest >= 0.0) {
+        restTimer_->start(static_cast<int>(longest * 1000.0) + RestDelayMs);
+        return;
+    }
+    device_->pause(device_->device);
+    device_->resting = true;
+}
+
+// ---- Cues ---------------------------------------------------------------------------------------
 
 void DGCAudio::Play(int cue) {
     const Playable* p = playable(cue);
     if (p == nullptr || sourceState(p->source) == AL_PLAYING) {
         return;
     }
+    wake();
     alGetError();
     // A paused sound goes on from where it stopped; one that played out starts from its beginning.
     alSourcePlay(p->source);
     if (alGetError() != AL_NO_ERROR) {
         throw core::Error("Play Failed");
     }
+    restSoon(RestDelayMs);
 }
 
 void DGCAudio::Replay(int cue) {
@@ -319,6 +429,7 @@ void DGCAudio::Replay(int cue) {
     if (p == nullptr) {
         return;
     }
+    wake();
     alGetError();
     alSourceRewind(p->source);
     if (alGetError() != AL_NO_ERROR) {
@@ -328,6 +439,7 @@ void DGCAudio::Replay(int cue) {
     if (alGetError() != AL_NO_ERROR) {
         throw core::Error("Play Failed");
     }
+    restSoon(RestDelayMs);
 }
 
 void DGCAudio::Stop(int cue) {
@@ -341,10 +453,11 @@ void DGCAudio::Stop(int cue) {
     if (alGetError() != AL_NO_ERROR) {
         throw core::Error("Stop Failed");
     }
+    restSoon(RestDelayMs);
 }
 
 bool DGCAudio::isPlaying(int cue) const {
-    if (cue < 0 || cue >= static_cast<int>(playables_.size())) {
+    if (!built(cue) || device_ == nullptr) {
         return false;
     }
     makeCurrent();
@@ -352,7 +465,7 @@ bool DGCAudio::isPlaying(int cue) const {
 }
 
 int DGCAudio::position(int cue) const {
-    if (cue < 0 || cue >= static_cast<int>(playables_.size())) {
+    if (!built(cue) || device_ == nullptr) {
         return 0;
     }
     makeCurrent();

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class QTimer;
+
 namespace sound {
 
 // The library: an ordered list of sounds, read from an "SL10" file.
@@ -25,9 +27,10 @@ class DGCSoundLib {
     const std::vector<core::LibrarySound>& sounds() const { return sounds_; }
     const std::string& fileName() const { return fileName_; }
 
-    // After the player has copied the samples of a library read from a file, the library drops
-    // its own copy (the records stay, their Data is emptied). A later build reads the file again.
-    void releaseSamples();
+    // Gives the sounds to the player that builds them. A library read from a file hands over its
+    // samples and keeps only the records and its file name; asked again, it reads its file again
+    // first. The built-in library keeps its samples and hands over a copy.
+    std::vector<core::LibrarySound> handOverSounds();
     bool samplesReleased() const { return samplesReleased_; }
 
   private:
@@ -62,9 +65,11 @@ class DGCAudio : public core::CuePlayer {
     DGCAudio& operator=(const DGCAudio&) = delete;
 
     // Discards the playable sounds (stopping each) and builds one per library sound, index for
-    // index, with its pan and volume applied. Errors: "CreateSoundBuffer Failed" for a format
-    // the device cannot take, "SetPan Failed" / "SetVolume Failed" for values out of range; the
-    // sounds built before the failing one stay usable.
+    // index, with its pan and volume applied, taking the samples from the library and freeing
+    // each as the device takes it. A sound that cannot be built stays silent and the others are
+    // built; then the first error is raised: "CreateSoundBuffer Failed" for a format the device
+    // cannot take, "DirectSoundSurface Lock Failed" when the device's buffer cannot be filled,
+    // "SetPan Failed" / "SetVolume Failed" for values out of range.
     void setSoundLibrary(DGCSoundLib& library);
 
     // Plays the cue from its position unless it is playing; a cue above the built sounds does
@@ -75,8 +80,17 @@ class DGCAudio : public core::CuePlayer {
     // Stops the cue where it is.
     void Stop(int cue) override;
 
+    // The cues the last build made room for; a cue among them whose sound could not be built
+    // plays nothing.
     int builtCount() const { return built_; }
+    bool built(int cue) const;
     bool silent() const { return device_ == nullptr; }
+
+    // Whether the output device rests: it is paused while no sound plays (when the device can
+    // pause) and resumed at the next cue.
+    bool deviceResting() const;
+    // On by default; the sound benchmark turns it off to measure what resting saves.
+    void setRestingAllowed(bool allowed);
 
     // Closes the current output and opens another, then builds the assigned library again
     // (tests put the main window's player on the loopback device this way).
@@ -96,6 +110,9 @@ class DGCAudio : public core::CuePlayer {
     struct Device;
 
     void closeDevice();
+    void wake();
+    void restSoon(int milliseconds);
+    void restIfIdle();
     void discardPlayables();
     void makeCurrent() const;
     const Playable* playable(int cue) const;
@@ -104,6 +121,8 @@ class DGCAudio : public core::CuePlayer {
     std::vector<Playable> playables_;
     DGCSoundLib* library_ = nullptr;
     int built_ = 0;
+    std::unique_ptr<QTimer> restTimer_; // only with a Qt event loop to run it
+    bool restingAllowed_ = true;
 };
 
 } // namespace sound

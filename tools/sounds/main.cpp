@@ -1,10 +1,13 @@
 // Writes the game's sound libraries: snd.sdl (every cue) and tick.sdl (the built-in library).
 //
 //   teskra_sounds --out DIR [--wav DIR]
+//   teskra_sounds --measure FILE
 //
 // With --wav, every sound of snd.sdl is also written as a WAV file (NN_name.wav) to listen to.
-// The output is the same, byte for byte, on every run.
+// The output is the same, byte for byte, on every run. --measure prints the loudness (EBU R 128)
+// and true peak of every sound of a library as it is heard, and the peaks of the worst overlaps.
 
+#include "Loudness.h"
 #include "SoundSet.h"
 
 #include "core/SoundLibrary.h"
@@ -77,9 +80,41 @@ void report(const std::vector<core::LibrarySound>& library) {
     }
 }
 
+// Loudness of each sound as it is heard (its pan and volume applied) and the overlaps' peaks.
+int measure(const std::string& fileName) {
+    const std::vector<core::LibrarySound> library = core::readSoundLibraryFile(fileName);
+    std::printf("%2s %-11s %8s  %15s  %10s  %9s\n", "", "sound", "length", "loudest 400 ms", "integrated",
+                "true peak");
+    for (std::size_t i = 0; i < library.size(); ++i) {
+        const core::LibrarySound& s = library[i];
+        const sounds::Loudness l = sounds::measureLoudness(sounds::heardAs(s));
+        const double seconds =
+            static_cast<double>(s.Data.size() / s.Format.nBlockAlign) / s.Format.nSamplesPerSec;
+        char integrated[32] = "-";
+        if (l.integrated) {
+            std::snprintf(integrated, sizeof integrated, "%.1f LUFS", *l.integrated);
+        }
+        std::printf("%2zu %-11s %7.3fs  %10.1f LUFS  %10s  %6.1f dBTP\n", i, s.name().c_str(), seconds,
+                    l.loudestMomentary, integrated, l.truePeakDb());
+    }
+    std::printf("\nworst overlaps, at any offset between cues that do not start together:\n");
+    for (const sounds::Overlap& overlap : sounds::worstOverlaps()) {
+        std::printf("  %-40s %6.1f dBTP\n", overlap.what, sounds::overlapPeakDb(library, overlap));
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--measure") {
+        try {
+            return measure(argv[2]);
+        } catch (const std::exception& e) {
+            std::cerr << "teskra_sounds: " << e.what() << "\n";
+            return 1;
+        }
+    }
     std::filesystem::path out;
     std::filesystem::path wav;
     for (int i = 1; i < argc; ++i) {
@@ -87,12 +122,12 @@ int main(int argc, char** argv) {
         if ((arg == "--out" || arg == "--wav") && i + 1 < argc) {
             (arg == "--out" ? out : wav) = argv[++i];
         } else {
-            std::cerr << "usage: teskra_sounds --out DIR [--wav DIR]\n";
+            std::cerr << "usage: teskra_sounds --out DIR [--wav DIR] | --measure FILE\n";
             return 2;
         }
     }
     if (out.empty()) {
-        std::cerr << "usage: teskra_sounds --out DIR [--wav DIR]\n";
+        std::cerr << "usage: teskra_sounds --out DIR [--wav DIR] | --measure FILE\n";
         return 2;
     }
     try {
