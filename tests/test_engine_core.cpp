@@ -120,7 +120,7 @@ TEST(Turn, RevealsFillPositionsInOrderAndOnlyPositionSetSizeCompletesTheTurn) {
 
     // Entries above the set size left by an earlier, larger game do not get in the way.
     GameState two = stateFor(2);
-    two.TurnSpots = {0, 0, 0, 4, 5, 6, 7, 8};
+    two.TurnSpots = core::OneBased<std::int32_t, 7>({0, 0, 4, 5, 6, 7, 8});
     core::recordTurnSpot(two, 10);
     EXPECT_FALSE(core::turnComplete(two));
     core::recordTurnSpot(two, 11);
@@ -128,7 +128,7 @@ TEST(Turn, RevealsFillPositionsInOrderAndOnlyPositionSetSizeCompletesTheTurn) {
     EXPECT_EQ(two.TurnSpots[1], 10);
     EXPECT_EQ(two.TurnSpots[2], 11);
     core::clearTurn(two);
-    EXPECT_EQ(two.TurnSpots, (std::array<std::int32_t, 8>{0, 0, 0, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(two.TurnSpots, (core::OneBased<std::int32_t, 7>({0, 0, 4, 5, 6, 7, 8})));
 }
 
 TEST(Turn, MatchTestComparesTheFirstSetSizePositions) {
@@ -158,7 +158,7 @@ TEST(Turn, MatchTestComparesTheFirstSetSizePositions) {
     }};
     for (const Case& c : cases) {
         s.SetSize = c.setSize;
-        std::copy(c.spots.begin(), c.spots.end(), s.TurnSpots.begin());
+        std::copy(c.spots.begin() + 1, c.spots.end(), s.TurnSpots.begin()); // entry 0 unused
         EXPECT_EQ(core::isMatch(s), c.match) << c.what;
     }
 }
@@ -420,3 +420,16 @@ TEST(Computer, LastAcceptedCandidateStands) {
 }
 
 } // namespace
+
+// States the game's own code cannot reach stop the program, in every build.
+TEST(ImpossibleStateDeathTest, AnIndexOutsideItsRangeOrAComputerTurnWithoutCardsStops) {
+    core::OneBased<int, 3> numbers({10, 20, 30});
+    EXPECT_EQ(numbers[1], 10);
+    EXPECT_EQ(numbers[3], 30);
+    EXPECT_DEATH(numbers[0] = 1, "impossible state: index >= 1 && index <= N");
+    EXPECT_DEATH(numbers[4] = 1, "impossible state");
+
+    GameState empty = stateFor(2);
+    core::Random random(1);
+    EXPECT_DEATH(core::randomPick(empty, false, random), "impossible state: any");
+}

@@ -83,8 +83,7 @@ class ScoresTest : public FormTest {
 
     void expectDefaultList() {
         for (int k = 1; k <= core::RankCount; ++k) {
-            EXPECT_EQ(form->GameState.HighScores.keys[static_cast<std::size_t>(k)], (core::ScoreKey{1, 99}))
-                << k;
+            EXPECT_EQ(form->GameState.HighScores.keys[k], (core::ScoreKey{1, 99})) << k;
         }
         EXPECT_EQ(form->HighList->items(), layoutTexts);
     }
@@ -146,9 +145,7 @@ TEST_F(ScoresTest, TheListShowsTheRecordAndAnEntryFilesFromItNotFromTheShownText
     pressEnter();
     EXPECT_EQ(readBytes(core::HighScoreFileName), workedExample);
     for (int k = 1; k <= core::RankCount; ++k) {
-        EXPECT_EQ(form->HighList->item(k - 1).toStdString(),
-                  form->GameState.HighScores.texts[static_cast<std::size_t>(k)])
-            << k;
+        EXPECT_EQ(form->HighList->item(k - 1).toStdString(), form->GameState.HighScores.texts[k]) << k;
     }
 }
 
@@ -418,7 +415,7 @@ TEST_F(ScoresTest, Timer3MovesTheWhiteRankNumberRoundAndBlinksTheResult) {
     auto whiteRanks = [&] {
         std::vector<int> ranks;
         for (int k = 1; k <= core::RankCount; ++k) {
-            if (form->RankLabel[static_cast<std::size_t>(k)]->fontColor() == white) {
+            if (form->RankLabel[k]->fontColor() == white) {
                 ranks.push_back(k);
             }
         }
@@ -430,7 +427,7 @@ TEST_F(ScoresTest, Timer3MovesTheWhiteRankNumberRoundAndBlinksTheResult) {
         EXPECT_EQ(whiteRanks(), std::vector<int>{(tick - 1) % 9 + 1}) << "tick " << tick;
     }
     for (int k = 1; k <= core::RankCount; ++k) {
-        form->RankLabel[static_cast<std::size_t>(k)]->setFontColor(grey);
+        form->RankLabel[k]->setFontColor(grey);
     }
     form->Timer3->fire();
     EXPECT_TRUE(whiteRanks().empty());

@@ -45,8 +45,8 @@ HighScoreList listOf(std::initializer_list<ScoreKey> keys) {
     HighScoreList list = defaultHighScores();
     int k = 1;
     for (const ScoreKey& key : keys) {
-        list.keys[static_cast<std::size_t>(k)] = key;
-        list.texts[static_cast<std::size_t>(k)] = "rank " + std::to_string(k);
+        list.keys[k] = key;
+        list.texts[k] = "rank " + std::to_string(k);
         ++k;
     }
     return list;
@@ -427,7 +427,7 @@ TEST(HighScoreList, OutOfOrderListGetsExactlyOnePass) {
     EXPECT_EQ(fileEntry(list, ScoreKey{3, 0}, "new"), 1);
     EXPECT_EQ(list.texts[1], "new");
     for (int k = 2; k <= 9; ++k) {
-        EXPECT_EQ(list.texts[static_cast<std::size_t>(k)], "rank " + std::to_string(k - 1));
+        EXPECT_EQ(list.texts[k], "rank " + std::to_string(k - 1));
     }
 }
 

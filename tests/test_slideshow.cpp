@@ -61,7 +61,7 @@ class SlideshowTest : public FormTest {
     }
 
     QImage photoShown() const { return form->ImageMove1->pixmap().toImage(); }
-    QImage holder(int k) const { return form->Rb[static_cast<std::size_t>(k)]->pixmap().toImage(); }
+    QImage holder(int k) const { return form->Rb[k]->pixmap().toImage(); }
 
     // What Start does for the slideshow: the menu screen goes, the timer stops.
     void leaveMenuForGame() {

@@ -7,6 +7,7 @@
 #include <QIcon>
 
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -18,14 +19,14 @@ const QColor white(0xFF, 0xFF, 0xFF);
 const QColor grey(0x80, 0x80, 0x80);
 
 // Design positions of the 28 spots on the board, by spot number.
-constexpr std::array<QPoint, core::SpotCount + 1> spotPositions = {
-    QPoint(0, 0),     QPoint(640, 310), QPoint(240, 20),  QPoint(676, 192), QPoint(112, 32),
-    QPoint(832, 64),  QPoint(48, 184),  QPoint(56, 296),  QPoint(400, 96),  QPoint(488, 48),
-    QPoint(112, 272), QPoint(640, 104), QPoint(25, 104),  QPoint(160, 120), QPoint(572, 384),
-    QPoint(280, 280), QPoint(488, 304), QPoint(304, 128), QPoint(208, 216), QPoint(384, 232),
-    QPoint(733, 392), QPoint(410, 376), QPoint(710, 24),  QPoint(845, 184), QPoint(836, 328),
-    QPoint(88, 392),  QPoint(472, 192), QPoint(236, 384), QPoint(776, 248),
-};
+constexpr core::OneBased<QPoint, core::SpotCount> spotPositions({
+    QPoint(640, 310), QPoint(240, 20),  QPoint(676, 192), QPoint(112, 32),  QPoint(832, 64),
+    QPoint(48, 184),  QPoint(56, 296),  QPoint(400, 96),  QPoint(488, 48),  QPoint(112, 272),
+    QPoint(640, 104), QPoint(25, 104),  QPoint(160, 120), QPoint(572, 384), QPoint(280, 280),
+    QPoint(488, 304), QPoint(304, 128), QPoint(208, 216), QPoint(384, 232), QPoint(733, 392),
+    QPoint(410, 376), QPoint(710, 24),  QPoint(845, 184), QPoint(836, 328), QPoint(88, 392),
+    QPoint(472, 192), QPoint(236, 384), QPoint(776, 248),
+});
 
 ui::Panel* blackPanel(QWidget* parent, const QString& name, QRect geometry, Bevel bevel = Bevel::None) {
     auto* panel = new ui::Panel(parent, name, geometry, bevel);
@@ -95,14 +96,12 @@ void TForm1::buildBoard() {
     Imagemenu->hide();
 
     // Spots stack bottom to top as Panel2, Panel1, Panel3 .. Panel28.
-    std::array<int, core::SpotCount> order{};
-    order[0] = 2;
-    order[1] = 1;
-    for (int i = 2; i < core::SpotCount; ++i) {
-        order[static_cast<std::size_t>(i)] = i + 1;
+    std::vector<int> order = {2, 1};
+    for (int n = 3; n <= core::SpotCount; ++n) {
+        order.push_back(n);
     }
     for (const int n : order) {
-        const QPoint at = spotPositions[static_cast<std::size_t>(n)];
+        const QPoint at = spotPositions[n];
         // The design sizes: only Panel20 was laid out at card size; Start gives every spot the
         // card size.
         const QSize size = n == 20 ? QSize(135, 120) : QSize(25, 25);
@@ -112,8 +111,8 @@ void TForm1::buildBoard() {
         auto* image = new ui::Picture(panel, QStringLiteral("Image%1").arg(n), QRect());
         image->setStretch(true);
         panel->fillWith(image);
-        Panel[static_cast<std::size_t>(n)] = panel;
-        Image[static_cast<std::size_t>(n)] = image;
+        Panel[n] = panel;
+        Image[n] = image;
     }
 }
 
@@ -154,7 +153,7 @@ void TForm1::buildMenuScreen() {
         auto* holder = picture(NewPanel, QStringLiteral("Rb%1").arg(k), QRect(0, 0, 135, 120),
                                QStringLiteral("Rb%1.png").arg(k));
         holder->hide();
-        Rb[static_cast<std::size_t>(k)] = holder;
+        Rb[k] = holder;
     }
     Back = picture(NewPanel, QStringLiteral("Back"), QRect(0, 0, 135, 120), QStringLiteral("Back.png"));
     Back->hide();
@@ -212,12 +211,12 @@ void TForm1::buildMenuStrip() {
     auto litDigit = [&](int d, QRect geometry, bool visible) {
         auto* p = lit(QStringLiteral("Imagec%1").arg(d), geometry);
         p->setVisible(visible);
-        Imagec[static_cast<std::size_t>(d)] = p;
+        Imagec[d] = p;
     };
     auto digitArea = [&](int d, const QString& name, QRect geometry, bool visible) {
         auto* p = clickArea(PanelVal, name, geometry);
         p->setVisible(visible);
-        Imagectom[static_cast<std::size_t>(d)] = p;
+        Imagectom[d] = p;
     };
     // Created in their stacking order, bottom to top; the order is the design's, not a slip:
     //   lit 1, click areas 1..7, lit 2, 3, 4, then lit 7 before 5 and 6, so that where the lit
@@ -273,15 +272,15 @@ void TForm1::buildHighScorePanel() {
     Buttonok = new ui::HiddenButton(PanelOK, QStringLiteral("Buttonok"), QStringLiteral("OK"), true);
 
     Panelr = blackPanel(HighPanel, QStringLiteral("Panelr"), QRect(112, 48, 313, 151));
-    constexpr std::array<int, 10> rankTops = {0, 1, 17, 32, 48, 65, 81, 97, 113, 129};
+    constexpr core::OneBased<int, core::RankCount> rankTops({1, 17, 32, 48, 65, 81, 97, 113, 129});
     const QFont brush = layoutFont(FontFace::Brush, 16);
     for (int k = 1; k <= core::RankCount; ++k) {
         // Rank 9 starts white: Timer3's first tick moves the white number on to rank 1.
-        auto* label = new ui::Label(
-            Panelr, QStringLiteral("Label%1").arg(12 + k), QPoint(4, rankTops[static_cast<std::size_t>(k)]),
-            QStringLiteral("%1 ").arg(k), brush, k == 9 ? white : grey, false, QSize(13, 20));
+        auto* label =
+            new ui::Label(Panelr, QStringLiteral("Label%1").arg(12 + k), QPoint(4, rankTops[k]),
+                          QStringLiteral("%1 ").arg(k), brush, k == 9 ? white : grey, false, QSize(13, 20));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        RankLabel[static_cast<std::size_t>(k)] = label;
+        RankLabel[k] = label;
     }
     HighList = new ui::ListBox(Panelr, QStringLiteral("HighList"), QRect(16, 2, 289, 148), 16);
     HighList->setFont(layoutFont(FontFace::Mono, 16));
@@ -340,7 +339,7 @@ void TForm1::connectHandlers() {
     TimerComp->setHandler([this] { TimerCompTimer(); });
 
     for (int n = 1; n <= core::SpotCount; ++n) {
-        Image[static_cast<std::size_t>(n)]->setOnClick([this, n] { ImageClick(n); });
+        Image[n]->setOnClick([this, n] { ImageClick(n); });
     }
     Imagemenu->setOnClick([this] { MenuPictureClick(); });
     New->setOnClick([this] { NewClick(); });
@@ -361,7 +360,7 @@ void TForm1::connectHandlers() {
     Imageplayercomputertom->setOnClick([this] { ImageplayercomputertomClick(); });
     Imageplayerplayertom->setOnClick([this] { ImageplayerplayertomClick(); });
     for (int d = 1; d <= 7; ++d) {
-        Imagectom[static_cast<std::size_t>(d)]->setOnClick([this, d] { ImagecTomClick(d); });
+        Imagectom[d]->setOnClick([this, d] { ImagecTomClick(d); });
     }
     RaGrGame->setOnClick([this] { RaGrGameClick(); });
     RaGrCards->setOnClick([this] { RaGrCardsClick(); });

@@ -14,8 +14,6 @@
 
 #include <QWidget>
 
-#include <array>
-
 class TForm2;
 
 class TForm1 : public QWidget {
@@ -42,8 +40,8 @@ class TForm1 : public QWidget {
     ui::Picture* Bakgrund2 = nullptr;
     ui::Label* Player = nullptr;
     ui::Picture* Imagemenu = nullptr;
-    std::array<ui::Panel*, core::SpotCount + 1> Panel{};   // Panel[1..28]
-    std::array<ui::Picture*, core::SpotCount + 1> Image{}; // Image[1..28]
+    core::OneBased<ui::Panel*, core::SpotCount> Panel;   // Panel1..Panel28
+    core::OneBased<ui::Picture*, core::SpotCount> Image; // Image1..Image28
 
     ui::Panel* PanelPlayer = nullptr;
     ui::Label* Label2 = nullptr;
@@ -59,7 +57,7 @@ class TForm1 : public QWidget {
 
     ui::Panel* NewPanel = nullptr;
     ui::Picture* StorBild1 = nullptr;
-    std::array<ui::Picture*, core::PictureCount + 1> Rb{}; // Rb[1..50]
+    core::OneBased<ui::Picture*, core::PictureCount> Rb; // Rb1..Rb50
     ui::Picture* Back = nullptr;
     ui::Panel* PanelOm = nullptr;
     ui::Panel* Panelmove1 = nullptr;
@@ -84,8 +82,8 @@ class TForm1 : public QWidget {
     ui::Picture* Imageplayerplayertom = nullptr;
     ui::Picture* Imageplayercomputer = nullptr;
     ui::Picture* Imageplayerplayer = nullptr;
-    std::array<ui::Picture*, 8> Imagec{};    // lit digits Imagec1..Imagec7
-    std::array<ui::Picture*, 8> Imagectom{}; // click areas Imagec1tom, imagec2tom, Imagec3tom..Imagec7tom
+    core::OneBased<ui::Picture*, 7> Imagec;    // lit digits Imagec1..Imagec7
+    core::OneBased<ui::Picture*, 7> Imagectom; // click areas Imagec1tom, imagec2tom, Imagec3tom..Imagec7tom
 
     ui::Panel* HighPanel = nullptr;
     ui::Picture* Imagehighscoreback = nullptr;
@@ -98,7 +96,7 @@ class TForm1 : public QWidget {
     ui::Picture* Imageok = nullptr;
     ui::HiddenButton* Buttonok = nullptr;
     ui::Panel* Panelr = nullptr;
-    std::array<ui::Label*, 10> RankLabel{}; // RankLabel[k] is Label(12 + k): Label13..Label21
+    core::OneBased<ui::Label*, core::RankCount> RankLabel; // RankLabel[k] is Label(12 + k): Label13..Label21
     ui::ListBox* HighList = nullptr;
     ui::Label* SaveNote = nullptr;
 

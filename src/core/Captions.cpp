@@ -5,8 +5,7 @@ namespace core {
 namespace {
 
 // The places exactly as the menu screen shows them, by photograph number.
-constexpr std::array<std::string_view, PictureCount + 1> places = {
-    "",
+constexpr OneBased<std::string_view, PictureCount> places({
     "Amboseli, Kenya",
     "Amsterdam, Nederlands",
     "Amsterdam, Nederlands",
@@ -57,7 +56,7 @@ constexpr std::array<std::string_view, PictureCount + 1> places = {
     "Stream Kraketorpsan, Virserum, Sweden",
     "Drageryd, Hogsby, Sweden",
     "Valakra, Hogsby, Sweden",
-};
+});
 
 } // namespace
 
@@ -65,7 +64,7 @@ std::string_view photoPlace(int k) {
     if (k < 1 || k > PictureCount) {
         return {};
     }
-    return places[static_cast<std::size_t>(k)];
+    return places[k];
 }
 
 std::string photoCaption(int k, std::string_view credit) {
@@ -81,8 +80,8 @@ Credits parseCredits(std::string_view text) {
         text.remove_prefix(bom.size());
     }
     Credits credits{};
-    std::size_t k = 1;
-    while (!text.empty() && k <= static_cast<std::size_t>(PictureCount)) {
+    int k = 1;
+    while (!text.empty() && k <= PictureCount) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         if (line.ends_with('\r')) {

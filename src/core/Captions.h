@@ -4,14 +4,13 @@
 
 #include "core/GameState.h"
 
-#include <array>
 #include <string>
 #include <string_view>
 
 namespace core {
 
-// Credits by photograph number 1..50 (index 0 unused).
-using Credits = std::array<std::string, PictureCount + 1>;
+// Credits by photograph number 1..50.
+using Credits = OneBased<std::string, PictureCount>;
 
 // The place shown for photograph k (1..50); empty for any other k.
 std::string_view photoPlace(int k);

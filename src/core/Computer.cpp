@@ -1,5 +1,7 @@
 #include "core/Computer.h"
 
+#include "core/Assert.h"
+
 namespace core {
 
 bool levelAccepts(int levelIndex, Random& random) {
@@ -45,9 +47,9 @@ int randomPick(const GameState& state, bool secondPick, Random& random) {
     for (int n = 1; n <= SpotCount && !any; ++n) {
         any = eligible(n);
     }
-    if (!any) {
-        return 0; // drawing would never end
-    }
+    // A computer turn starts only while sets remain, so two spots are always in play;
+    // without one the draw below would never end.
+    TESKRA_ASSERT(any);
     int r = random.below(SpotCount) + 1;
     while (!eligible(r)) {
         r = random.below(SpotCount) + 1;

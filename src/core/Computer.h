@@ -16,11 +16,11 @@ bool levelAccepts(int levelIndex, Random& random);
 void scanRememberedPairs(GameState& state, int levelIndex, Random& random);
 
 // A random spot in play, for the first pick or (different from the first) for the second.
-// Returns 0 only when no spot qualifies, which a running game never meets.
+// A computer turn always has one: no spot to pick is an impossible state (TESKRA_ASSERT).
 int randomPick(const GameState& state, bool secondPick, Random& random);
 
 // One card of the computer's turn: counts it in CompFlips, chooses the picks the first time
-// and returns the spot to turn up now (0 when there is none).
+// and returns the spot to turn up now.
 int nextComputerCard(GameState& state, int levelIndex, Random& random);
 
 } // namespace core

@@ -41,7 +41,7 @@ void choosePhotographs(GameState& state, Random& random) {
         state.FaceSlots[k].PictureNo = 0;
     }
     auto taken = [&state](int number) {
-        return std::any_of(state.FaceSlots.begin() + 1, state.FaceSlots.end(),
+        return std::any_of(state.FaceSlots.begin(), state.FaceSlots.end(),
                            [number](const FaceSlot& slot) { return slot.PictureNo == number; });
     };
     do {

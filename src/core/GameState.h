@@ -1,11 +1,11 @@
 #pragma once
 // The one record of variables that the main window's handlers share between events.
 // Arrays are indexed from 1 like the spots (1..28), faces (1..14), turn positions (1..7)
-// and ranks (1..9) they hold; index 0 is never used.
+// and ranks (1..9) they hold (core::OneBased checks every index).
 
 #include "core/Choices.h"
+#include "core/OneBased.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -25,8 +25,8 @@ struct ScoreKey {
 
 // The nine lines of the high-score list, best first: the sort keys and the display texts.
 struct HighScoreList {
-    std::array<ScoreKey, RankCount + 1> keys{};     // ranks 1..9
-    std::array<std::string, RankCount + 1> texts{}; // ranks 1..9, Windows-1252 bytes
+    OneBased<ScoreKey, RankCount> keys;     // ranks 1..9
+    OneBased<std::string, RankCount> texts; // ranks 1..9, Windows-1252 bytes
     bool operator==(const HighScoreList&) const = default;
 };
 
@@ -37,12 +37,12 @@ struct FaceSlot {
 
 struct GameState {
     HighScoreList HighScores; // the window's HighList shows the texts
-    std::array<std::int32_t, SpotCount + 1> CardFace{};
-    std::array<std::int32_t, SpotCount + 1> SeenFace{};
-    std::array<std::int32_t, SpotCount + 1> OnBoard{};
-    std::array<std::int32_t, MaxSetSize + 1> TurnSpots{};
-    std::array<FaceSlot, MaxFaces + 1> FaceSlots{};
-    std::array<std::int32_t, MaxSetSize + 1> CompPicks{};
+    OneBased<std::int32_t, SpotCount> CardFace;
+    OneBased<std::int32_t, SpotCount> SeenFace;
+    OneBased<std::int32_t, SpotCount> OnBoard;
+    OneBased<std::int32_t, MaxSetSize> TurnSpots;
+    OneBased<FaceSlot, MaxFaces> FaceSlots;
+    OneBased<std::int32_t, MaxSetSize> CompPicks;
     std::int32_t SetsFound = 0;
     core::GameType GameType = core::GameType::None;
     std::int32_t SetSize = 0;

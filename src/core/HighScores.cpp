@@ -154,8 +154,8 @@ std::string layoutText(int rank) {
 HighScoreList defaultHighScores() {
     HighScoreList list;
     for (int k = 1; k <= RankCount; ++k) {
-        list.keys[static_cast<std::size_t>(k)] = ScoreKey{1, 99};
-        list.texts[static_cast<std::size_t>(k)] = layoutText(k);
+        list.keys[k] = ScoreKey{1, 99};
+        list.texts[k] = layoutText(k);
     }
     return list;
 }
@@ -193,8 +193,8 @@ int fileEntry(HighScoreList& list, const ScoreKey& key, std::string text) {
     list.texts[RankCount] = std::move(text);
     int at = RankCount;
     for (int k = RankCount; k >= 2; --k) {
-        const auto hi = static_cast<std::size_t>(k - 1);
-        const auto lo = static_cast<std::size_t>(k);
+        const int hi = k - 1;
+        const int lo = k;
         if (ranksAbove(list.keys[lo], list.keys[hi])) {
             std::swap(list.keys[lo], list.keys[hi]);
             std::swap(list.texts[lo], list.texts[hi]);
@@ -277,13 +277,12 @@ HighScoreList parseHighScoreFile(std::string_view data) {
     const std::vector<std::string> lines = readLines(data, HighScoreLineCount);
     HighScoreList list;
     for (int k = 1; k <= RankCount; ++k) {
-        const auto rank = static_cast<std::size_t>(k);
-        list.keys[rank].Cards = toInteger(lines[2 * rank - 2]);
-        list.keys[rank].Errors = toInteger(lines[2 * rank - 1]);
+        const auto line = static_cast<std::size_t>(2 * k - 2);
+        list.keys[k].Cards = toInteger(lines[line]);
+        list.keys[k].Errors = toInteger(lines[line + 1]);
     }
     for (int k = 1; k <= RankCount; ++k) {
-        const auto rank = static_cast<std::size_t>(k);
-        list.texts[rank] = lines[2 * RankCount + rank - 1];
+        list.texts[k] = lines[static_cast<std::size_t>(2 * RankCount + k - 1)];
     }
     return list;
 }
@@ -291,12 +290,12 @@ HighScoreList parseHighScoreFile(std::string_view data) {
 std::string formatHighScoreFile(const HighScoreList& list) {
     std::string out;
     for (int k = 1; k <= RankCount; ++k) {
-        const ScoreKey& key = list.keys[static_cast<std::size_t>(k)];
+        const ScoreKey& key = list.keys[k];
         out += std::to_string(key.Cards) + "\r\n";
         out += std::to_string(key.Errors) + "\r\n";
     }
     for (int k = 1; k <= RankCount; ++k) {
-        out += list.texts[static_cast<std::size_t>(k)] + "\r\n";
+        out += list.texts[k] + "\r\n";
     }
     return out;
 }

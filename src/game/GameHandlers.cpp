@@ -2,6 +2,7 @@
 // live in core; these handlers run their steps in order and set the components.
 #include "app/TeskraEarthunit.h"
 
+#include "core/Assert.h"
 #include "core/Computer.h"
 #include "core/Deal.h"
 #include "core/Turn.h"
@@ -125,9 +126,7 @@ void TForm1::DealCards() {
 }
 
 void TForm1::ImageClick(int spot) {
-    if (spot < 1 || spot > core::SpotCount) {
-        return;
-    }
+    TESKRA_ASSERT(spot >= 1 && spot <= core::SpotCount); // only the board's own spots click
     Image[spot]->setEnabled(false);
     RevealSpot(spot);
     Panel[spot]->setBevelInner(ui::Bevel::Lowered);
@@ -142,13 +141,12 @@ void TForm1::RevealSpot(int spot) {
     cues().Replay(core::CueCardTurned);
     core::recordTurnSpot(GameState, spot);
 
+    // Only spots with a card can be clicked, and the deal gave every face a photograph.
     const int face = GameState.CardFace[spot];
-    if (face >= 1 && face <= core::MaxFaces) {
-        const int pictureNo = GameState.FaceSlots[face].PictureNo;
-        if (pictureNo >= 1 && pictureNo <= core::PictureCount) {
-            Image[spot]->assignFrom(*Rb[pictureNo]);
-        }
-    }
+    TESKRA_ASSERT(face >= 1 && face <= core::MaxFaces);
+    const int pictureNo = GameState.FaceSlots[face].PictureNo;
+    TESKRA_ASSERT(pictureNo >= 1 && pictureNo <= core::PictureCount);
+    Image[spot]->assignFrom(*Rb[pictureNo]);
     GameState.SeenFace[spot] = GameState.CardFace[spot];
 
     if (!core::turnComplete(GameState)) {
@@ -225,10 +223,10 @@ void TForm1::TimerCompTimer() {
     if (GameState.SetSize != 2) {
         return;
     }
+    // The computer picks only spots in play, and with sets of two every spot in play shows.
     const int spot = core::nextComputerCard(GameState, RaGrLevel->itemIndex(), Random);
-    if (spot >= 1 && spot <= core::SpotCount && !Panel[spot]->isHidden()) {
-        ImageClick(spot);
-    }
+    TESKRA_ASSERT(spot >= 1 && spot <= core::SpotCount && !Panel[spot]->isHidden());
+    ImageClick(spot);
 }
 
 // ---- Timer steps (the table beside the timers in TeskraEarthunit.h) ---------------------------

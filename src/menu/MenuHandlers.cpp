@@ -27,7 +27,7 @@ const core::Credits& photoCredits() {
 }
 
 QString captionOf(int k) {
-    return QString::fromStdString(core::photoCaption(k, photoCredits()[static_cast<std::size_t>(k)]));
+    return QString::fromStdString(core::photoCaption(k, photoCredits()[k]));
 }
 
 // A component's own visible flag, whatever its parents show.
@@ -122,16 +122,16 @@ void TForm1::RaGrCardsClick() {
     }
     RaGrCards->setItemIndex(core::cardsItemFor(d));
     for (int e = 2; e <= 7; ++e) {
-        Imagec[static_cast<std::size_t>(e)]->setVisible(e == d);
-        Imagectom[static_cast<std::size_t>(e)]->setVisible(e != d);
+        Imagec[e]->setVisible(e == d);
+        Imagectom[e]->setVisible(e != d);
     }
 }
 
 void TForm1::RaGrLevelClick() {
     cues().Play(core::CueClick);
     for (int e : {6, 7}) {
-        Imagec[static_cast<std::size_t>(e)]->hide();
-        Imagectom[static_cast<std::size_t>(e)]->hide();
+        Imagec[e]->hide();
+        Imagectom[e]->hide();
     }
     // The computer plays with sets of two cards only.
     GameState.SetSize = 2;
@@ -142,8 +142,8 @@ void TForm1::RaGrLevelClick() {
     }
     RaGrLevel->setItemIndex(core::levelItemFor(d));
     for (int e = 1; e <= 5; ++e) {
-        Imagec[static_cast<std::size_t>(e)]->setVisible(e == d);
-        Imagectom[static_cast<std::size_t>(e)]->setVisible(e != d);
+        Imagec[e]->setVisible(e == d);
+        Imagectom[e]->setVisible(e != d);
     }
 }
 
@@ -199,7 +199,7 @@ void TForm1::TimerOmTimer() {
             ImageMove1->show();
             Imagenoise->hide();
             Imagenoisewide->hide();
-            ImageMove1->assignFrom(*Rb[static_cast<std::size_t>(step.photo)]);
+            ImageMove1->assignFrom(*Rb[step.photo]);
             Panelfakta->setCaption(captionOf(step.photo));
         }
         if (step.showStatic) {

@@ -61,7 +61,7 @@ void TForm1::LoadHighScores() {
 void TForm1::showHighScores() {
     QStringList texts;
     for (int k = 1; k <= core::RankCount; ++k) {
-        texts << fromFileText(GameState.HighScores.texts[static_cast<std::size_t>(k)]);
+        texts << fromFileText(GameState.HighScores.texts[k]);
     }
     HighList->setItems(texts);
 }
@@ -97,7 +97,7 @@ void TForm1::HightextKeyDown(int key, Qt::KeyboardModifiers /*modifiers*/) {
     } else {
         // A retry after a failed save: the result is already in the list; only the name may
         // have been corrected in the box meanwhile.
-        const auto rank = static_cast<std::size_t>(HighScoreEntryRank);
+        const int rank = HighScoreEntryRank;
         const core::ScoreKey filed = list.keys[rank];
         list.texts[rank] = core::displayText(filed.Cards, std::to_string(filed.Errors), filed.Errors, name);
     }
@@ -151,10 +151,10 @@ void TForm1::Timer3Timer() {
     // The white rank number moves on by one: 1, 2, ..., 9, then 1 again.
     constexpr std::array<int, core::RankCount> lookOrder = {9, 1, 2, 3, 4, 5, 6, 7, 8};
     for (const int k : lookOrder) {
-        ui::Label* label = RankLabel[static_cast<std::size_t>(k)];
+        ui::Label* label = RankLabel[k];
         if (isWhite(label->fontColor())) {
             label->setFontColor(grey);
-            RankLabel[static_cast<std::size_t>(k % core::RankCount + 1)]->setFontColor(white);
+            RankLabel[k % core::RankCount + 1]->setFontColor(white);
             break;
         }
     }
