@@ -19,19 +19,11 @@
 #include <iterator>
 
 using testing_support::FormTest;
+using testing_support::readBytes;
 using testing_support::workedExample;
+using testing_support::writeBytes;
 
 namespace {
-
-std::string readBytes(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const std::string& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary);
-    out << bytes;
-}
 
 // Dismisses every message box as soon as it is open (the boxes are modal and would wait).
 // Types text into a box key by key, as a keyboard with any layout would.

@@ -1,5 +1,5 @@
 // The high-score list's rules and its file format, without a window.
-#include "FormFixture.h"
+#include "CoreFixture.h"
 #include "HighScoreExample.h"
 #include "HostileFiles.h"
 #include "SaveLists.h"
@@ -7,8 +7,7 @@
 #include "core/Error.h"
 #include "core/HighScores.h"
 
-#include <QDir>
-#include <QFile>
+#include <gtest/gtest.h>
 
 #include <climits>
 #include <fstream>
@@ -18,19 +17,11 @@
 #include <sys/stat.h>
 
 using namespace core;
+using testing_support::readBytes;
 using testing_support::workedExample;
+using testing_support::writeBytes;
 
 namespace {
-
-std::string readBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary);
-    out << bytes;
-}
 
 std::string conversionMessage(const std::string& text) {
     try {

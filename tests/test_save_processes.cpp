@@ -68,7 +68,7 @@ std::string fileHolds(const std::string& folder) {
 
 TEST(SaveProcesses, TwoCopiesSavingInOneFolderNeverCollide) {
     testing_support::TempWorkingDir dir;
-    const std::string folder = dir.path().toStdString();
+    const std::string folder = dir.path().string();
     // A stale temporary file from an earlier crash is there too.
     core::saveHighScoreFile(folder, testing_support::oldList());
     { std::ofstream(folder + "/" + core::HighScoreTempFileName) << "stale"; }
@@ -89,7 +89,7 @@ TEST(SaveProcesses, TwoCopiesSavingInOneFolderNeverCollide) {
 // readable without a message. TESKRA_KILL_ROUNDS sets how many kills (200 by default).
 TEST(SaveProcesses, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
     testing_support::TempWorkingDir dir;
-    const std::string folder = dir.path().toStdString();
+    const std::string folder = dir.path().string();
     const int rounds = qEnvironmentVariableIntValue("TESKRA_KILL_ROUNDS") > 0
                            ? qEnvironmentVariableIntValue("TESKRA_KILL_ROUNDS")
                            : 200;

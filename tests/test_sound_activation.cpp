@@ -14,7 +14,7 @@ using testing_support::FormTest;
 class SoundActivationTest : public FormTest {
   protected:
     void writeSndSdl() {
-        testing_support::writeLibrary(workDir->file("snd.sdl").toStdString(), testing_support::gameLibrary());
+        testing_support::writeLibrary(workDir->file("snd.sdl").string(), testing_support::gameLibrary());
     }
     bool anyPlaying() {
         for (int cue = 0; cue < form->DGCAudio1.builtCount(); ++cue) {
@@ -53,7 +53,7 @@ TEST_F(SoundActivationTest, MissingSndSdlEndsTheStepsAndKeepsTheSounds) {
 TEST_F(SoundActivationTest, DamagedSndSdlKeepsThePreviousPlayableSounds) {
     writeSndSdl();
     form->FormActivate();
-    testing_support::writeFile(workDir->file("snd.sdl").toStdString(), {'S', 'L', '1', '1', 1, 0, 0, 0});
+    testing_support::writeFile(workDir->file("snd.sdl").string(), {'S', 'L', '1', '1', 1, 0, 0, 0});
     EXPECT_THROW(form->FormActivate(), core::Error);
     EXPECT_EQ(form->DGCAudio1.builtCount(), 11);
 }

@@ -172,7 +172,7 @@ class MusicRuleTest : public CueTest {
         CueTest::SetUp();
         std::vector<core::LibrarySound> sounds = testing_support::gameLibrary();
         sounds[core::CueGameMusic] = testing_support::pcmSound(500, 5000);
-        testing_support::writeLibrary(workDir->file("snd.sdl").toStdString(), sounds);
+        testing_support::writeLibrary(workDir->file("snd.sdl").string(), sounds);
         form->setCuePlayer(nullptr);
         form->DGCAudio1.openDevice(sound::SoundDevice::loopback());
         form->FormActivate();

@@ -147,22 +147,23 @@ struct ChildResult {
 // Runs the whole program in a child process on a screen of the given width.
 ChildResult runProgram(const ChildRun& run) {
     testing_support::TempWorkingDir dir;
-    writeSoundLibrary(dir.file(QStringLiteral("snd.sdl")));
+    writeSoundLibrary(testing_support::qPath(dir.file("snd.sdl")));
     if (!run.highScoreFile.isEmpty()) {
-        QFile file(dir.file(QStringLiteral("teskra.qwe")));
+        QFile file(testing_support::qPath(dir.file("teskra.qwe")));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(run.highScoreFile);
     }
-    OpenCounter reads(dir.path(), QStringLiteral("snd.sdl"));
+    OpenCounter reads(testing_support::qPath(dir.path()), QStringLiteral("snd.sdl"));
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"),
-               QStringLiteral("offscreen:configfile=") + screensConfig(dir.path(), run.width));
+               QStringLiteral("offscreen:configfile=") +
+                   screensConfig(testing_support::qPath(dir.path()), run.width));
     env.insert(QStringLiteral("TESKRA_TEST_CHILD"), QStringLiteral("1"));
     env.insert(QStringLiteral("TESKRA_TEST_HOLD_BOX_MS"), QString::number(run.holdFirstBoxMs));
     env.insert(QStringLiteral("TESKRA_TEST_RUN_MS"), QString::number(run.runMs));
     child.setProcessEnvironment(env);
-    child.setWorkingDirectory(dir.path());
+    child.setWorkingDirectory(testing_support::qPath(dir.path()));
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_also_run_disabled_tests"),
@@ -283,7 +284,7 @@ TEST(Startup, ScreenOf800PixelsPassesTheCheck) {
 
 TEST(Startup, TimeLineFromLoadingWindowToOpenMenu) {
     testing_support::TempWorkingDir dir;
-    writeSoundLibrary(dir.file(QStringLiteral("snd.sdl")));
+    writeSoundLibrary(testing_support::qPath(dir.file("snd.sdl")));
     testing_support::BoxCloser closer;
 
     QElapsedTimer clock;

@@ -5,14 +5,6 @@
 
 namespace testing_support {
 
-TempWorkingDir::TempWorkingDir() : previous_(QDir::currentPath()) {
-    QDir::setCurrent(dir_.path());
-}
-
-TempWorkingDir::~TempWorkingDir() {
-    QDir::setCurrent(previous_);
-}
-
 void FormTest::SetUp() {
     buildForm();
 }

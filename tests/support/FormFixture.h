@@ -1,6 +1,9 @@
 #pragma once
-// Shared test helpers: a main window in a temporary working directory, a cue recorder, and
-// real clicks that go through the window's hit-testing.
+// The window's test helpers: a main window in a temporary working directory, a cue recorder,
+// and real clicks that go through the window's hit-testing. Helpers that need no window are
+// in core/CoreFixture.h.
+
+#include "CoreFixture.h"
 
 #include "app/TeskraEarthunit.h"
 #include "core/SoundCues.h"
@@ -9,7 +12,6 @@
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -31,18 +33,10 @@ class RecordingCues : public core::CuePlayer {
     void clear() { calls.clear(); }
 };
 
-// Changes the working directory to a fresh temporary folder for the life of the object.
-class TempWorkingDir {
-  public:
-    TempWorkingDir();
-    ~TempWorkingDir();
-    QString path() const { return dir_.path(); }
-    QString file(const QString& name) const { return dir_.filePath(name); }
-
-  private:
-    QTemporaryDir dir_;
-    QString previous_;
-};
+// A file system path as Qt spells it.
+inline QString qPath(const std::filesystem::path& path) {
+    return QString::fromStdString(path.string());
+}
 
 // A main window built and created (FormCreate) in a temporary working directory, shown at
 // 1024 x 768 and placed, with its cues recorded instead of played.
