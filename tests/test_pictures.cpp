@@ -1,10 +1,12 @@
 // The pictures and fonts compiled into the program: sizes, animations, distinct card faces,
 // lit menu words that line up with the base strip, credits and fonts.
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QImage>
 #include <QImageReader>
 #include <QRect>
+#include <QResource>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -73,6 +75,40 @@ TEST(Pictures, EveryPictureExistsWithItsSize) {
         ASSERT_TRUE(reader.canRead()) << c.file;
         EXPECT_EQ(reader.size(), QSize(c.w, c.h)) << c.file;
     }
+}
+
+// The 2x and 3x variants are drawn at build time into the build folder; they must hold exactly
+// k times the pixels of their 1x picture each way, so that they are drawn at the same logical size.
+TEST(Pictures, VariantsHoldTwiceAndThreeTimesThePixels) {
+    const QString rcc = QStringLiteral(TESKRA_BINARY_DIR "/TeskraEarth-hidpi.rcc");
+    if (!QFile::exists(rcc)) {
+        GTEST_SKIP() << "the 2x and 3x pictures were not built (giflib or the Blue Marble texture missing)";
+    }
+    ASSERT_TRUE(QResource::registerResource(rcc));
+    const QStringList pictures =
+        QDir(QStringLiteral(":/pictures")).entryList({QStringLiteral("*.png"), QStringLiteral("*.gif")});
+    int checked = 0;
+    for (const QString& file : pictures) {
+        if (file.contains(QLatin1Char('@')) || file.startsWith(QLatin1String("icon"))) {
+            continue; // a variant itself, or an icon (drawn at each of its sizes instead)
+        }
+        QImageReader one(QStringLiteral(":/pictures/") + file);
+        ASSERT_TRUE(one.canRead()) << file.toStdString();
+        const QSize size = one.size();
+        const int frames = one.imageCount();
+        for (const int k : {2, 3}) {
+            const QString name =
+                QString(file).insert(file.lastIndexOf(QLatin1Char('.')), QStringLiteral("@%1x").arg(k));
+            QImageReader variant(QStringLiteral(":/pictures/") + name);
+            ASSERT_TRUE(variant.canRead()) << name.toStdString() << " is missing";
+            EXPECT_EQ(variant.size(), size * k) << name.toStdString();
+            EXPECT_EQ(variant.imageCount(), frames) << name.toStdString();
+            EXPECT_EQ(variant.supportsAnimation(), one.supportsAnimation()) << name.toStdString();
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 2 * 50) << "the faces and the window pictures";
+    EXPECT_TRUE(QResource::unregisterResource(rcc));
 }
 
 TEST(Pictures, BitmapsAreOpaqueAndTheHighScoreBackIsPaletteBased) {

@@ -1,4 +1,5 @@
 // Start-up, activation, placement and shutdown of the main window.
+#include "app/SceneScale.h"
 #include "app/TeskraEarthUnit2.h"
 #include "app/TeskraEarthunit.h"
 
@@ -6,7 +7,9 @@
 
 #include <QGuiApplication>
 #include <QMessageBox>
+
 #include <QScreen>
+#include <cmath>
 
 #include <initializer_list>
 #include <utility>
@@ -72,12 +75,13 @@ void TForm1::TimerStartTimer() {
         Form2->hide();
     }
     // Activation returns to the main window: its own event, its own error report.
-    activateWindow();
+    app::activateMainWindow(this);
     ui::runHandler([this] { FormActivate(); });
     TimerStart->setEnabled(false);
     New->Click();
     startSlideshow();
     ButtonHigh->setEnabled(true);
+    // The screen is measured in its physical pixels, whatever the scene's scale.
     if (ShownWidth() < MinimumWidth) {
         QMessageBox box(
             QMessageBox::NoIcon, ui::applicationTitle(),
@@ -102,7 +106,11 @@ QRect TForm1::MaximisedGeometry() const {
 int TForm1::ShownWidth() const {
     // Start-up goes on inside any message box that is open, also one of the window's own
     // creation, before the window has been shown: it is then measured as it will be shown.
-    return isVisible() ? width() : MaximisedGeometry().width();
+    // Measured in the screen's physical pixels, whatever the scene's scale.
+    if (isVisible()) {
+        return app::physicalWidth(this);
+    }
+    return static_cast<int>(std::lround(MaximisedGeometry().width() * devicePixelRatioF()));
 }
 
 void TForm1::QuitClick() {

@@ -1,10 +1,13 @@
-// Program entry: the application object, the loading window, the message loop.
+// Program entry: the scene's scale, the application object, the loading window, the message loop.
+#include "app/SceneScale.h"
 #include "app/TeskraEarthUnit2.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    app::prepareSceneScale(argc, argv);
     QApplication app(argc, argv);
+    app::loadPictureVariants();
     const auto form2 = StartProgram();
     return QApplication::exec();
 }

@@ -1,5 +1,6 @@
 #include "app/TeskraEarthUnit2.h"
 
+#include "app/SceneScale.h"
 #include "app/TeskraEarthunit.h"
 #include "ui/Fonts.h"
 
@@ -35,13 +36,16 @@ void TForm2::Timer1Timer() {
     }
 
     TForm1* main = form1_.get();
-    main->setGeometry(main->MaximisedGeometry());
+    // Below a scale of 1 the main window is shown shrunk inside a host view of the screen's size.
+    host_ = app::hostFor(main);
+    QWidget* shownWindow = host_ != nullptr ? host_.get() : static_cast<QWidget*>(main);
+    shownWindow->setGeometry(main->MaximisedGeometry());
     const bool shown = isVisible();
-    StandBy(main);
+    StandBy(shownWindow);
     showAgain_ = shown;
-    main->showMaximized();
-    ui::setBoxOwner(main);
-    main->activateWindow();
+    shownWindow->showMaximized();
+    ui::setBoxOwner(shownWindow);
+    shownWindow->activateWindow();
     ui::runHandler([main] { main->FormActivate(); });
     if (showAgain_) {
         // The activation ended before it hid this window: it stays in view.

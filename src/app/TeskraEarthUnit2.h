@@ -37,6 +37,8 @@ class TForm2 : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // The view that shows the main window shrunk, below a scale of 1 (destroyed after it).
+    std::unique_ptr<QWidget> host_;
     std::unique_ptr<TForm1> form1_;
     bool ended_ = false;     // closed: the program is ending
     bool showAgain_ = false; // hidden by StandBy while in view, not yet hidden by activation

@@ -1,9 +1,12 @@
 #include "ui/Components.h"
 
+#include <QApplication>
+#include <QFile>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResource>
 #include <QValidator>
 #include <QVariant>
 
@@ -159,7 +162,7 @@ void Picture::setPixmap(const QPixmap& pixmap) {
     pendingResource_.clear();
     pixmap_ = pixmap;
     if (autoSize_ && !pixmap_.isNull()) {
-        resize(pixmap_.size());
+        resize(pixmap_.deviceIndependentSize().toSize());
     }
     update();
 }
@@ -193,12 +196,12 @@ void Picture::setAnimation(const QString& resource) {
 
 void Picture::startMovie() {
     if (!movie_ && !movieResource_.isEmpty()) {
-        movie_ = std::make_unique<QMovie>(movieResource_);
+        movie_ = std::make_unique<QMovie>(pictureVariant(movieResource_));
         movie_->setCacheMode(QMovie::CacheAll);
         connect(movie_.get(), &QMovie::frameChanged, this, [this] { update(); });
         if (autoSize_ && movie_->isValid()) {
             movie_->jumpToFrame(0);
-            resize(movie_->currentPixmap().size());
+            resize(movie_->currentPixmap().deviceIndependentSize().toSize());
         }
     }
     if (movie_) {
@@ -230,8 +233,10 @@ void Picture::paintEvent(QPaintEvent*) {
         return;
     }
     QPainter p(this);
+    // Smooth whenever the picture's pixels and the screen's differ (stretched, or a variant
+    // for another device-pixel ratio); a picture drawn pixel for pixel is copied as it is.
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     if (stretch_) {
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawPixmap(rect(), shown);
     } else {
         p.drawPixmap(0, 0, shown);
@@ -485,8 +490,36 @@ void makeBorderlessBlackWindow(QWidget* window, const QString& name, const QStri
     window->setPalette(pal);
 }
 
+int pictureScaleFor(qreal devicePixelRatio) {
+    if (devicePixelRatio <= 1.0) {
+        return 1;
+    }
+    return devicePixelRatio <= 2.0 ? 2 : 3;
+}
+
+QString pictureVariant(const QString& path) {
+    const int k = pictureScaleFor(qApp != nullptr ? qApp->devicePixelRatio() : 1.0);
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (k == 1 || dot < 0) {
+        return path;
+    }
+    const QString variant = path.left(dot) + QStringLiteral("@%1x").arg(k) + path.mid(dot);
+    return QFile::exists(variant) ? variant : path;
+}
+
 QPixmap pictureResource(const QString& fileName) {
-    return QPixmap(QStringLiteral(":/pictures/") + fileName);
+    const QString path = pictureVariant(QStringLiteral(":/pictures/") + fileName);
+    QPixmap pixmap(path);
+    // A @2x or @3x file holds that many pixels per logical pixel.
+    const qsizetype at = path.lastIndexOf(QLatin1Char('@'));
+    if (!pixmap.isNull() && at > 0 && path.mid(at + 2, 1) == QLatin1String("x")) {
+        pixmap.setDevicePixelRatio(path.mid(at + 1, 1).toInt());
+    }
+    return pixmap;
+}
+
+bool registerPictureVariants(const QString& rccFile) {
+    return QFile::exists(rccFile) && QResource::registerResource(rccFile);
 }
 
 } // namespace ui

@@ -273,7 +273,17 @@ void setNoEntryCursor(QWidget* window, bool on);
 // Makes a top-level window borderless (no title bar, frame or buttons) and black.
 void makeBorderlessBlackWindow(QWidget* window, const QString& name, const QString& caption);
 
-// Loads a picture resource ":/pictures/<name>" (a null pixmap when it is missing).
+// Loads a picture resource ":/pictures/<name>" (a null pixmap when it is missing): the 2x or 3x
+// variant that fits the program's device-pixel ratio when it is there, with that pixel ratio set,
+// so it is drawn at the picture's own logical size.
 QPixmap pictureResource(const QString& fileName);
+
+// 1, 2 or 3: the picture variant for a device-pixel ratio (2 for ratios in (1, 2], 3 above).
+int pictureScaleFor(qreal devicePixelRatio);
+// The resource path of the variant of a picture that fits the program's device-pixel ratio, or
+// the path itself when there is no such variant.
+QString pictureVariant(const QString& path);
+// Makes the 2x and 3x pictures of a resource file (.rcc) available; false when it is missing.
+bool registerPictureVariants(const QString& rccFile);
 
 } // namespace ui

@@ -56,7 +56,8 @@ QImage Earth::millerMap(int w, int h, double topLat) const {
     // The scale is fixed by the width (360 degrees), so the height only chooses the band shown.
     const double scale = w / (2 * M_PI);
     const double yTop = millerY(topLat);
-    constexpr int ss = 2;
+    // Samples per pixel side: about one per texture pixel (2 for 1000 px from a 2048 px texture).
+    const int ss = std::max(1, static_cast<int>(std::lround(static_cast<double>(texture_.width()) / w)));
     for (int y = 0; y < h; ++y) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < w; ++x) {

@@ -22,10 +22,31 @@ QColor mix(const QColor& a, const QColor& b, double t) {
                             static_cast<float>(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
 }
 
+namespace {
+int g_scale = 1;
+}
+
+int pictureScale() {
+    return g_scale;
+}
+
+void setPictureScale(int k) {
+    g_scale = std::max(1, k);
+}
+
+int scaleOf(const QImage& image) {
+    return std::max(1, static_cast<int>(std::lround(image.devicePixelRatio())));
+}
+
 QImage blankImage(int w, int h, const QColor& fill) {
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    QImage img(w * g_scale, h * g_scale, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(g_scale);
     img.fill(fill);
     return img;
+}
+
+QImage clearImage(int w, int h) {
+    return blankImage(w, h, Qt::transparent);
 }
 
 void savePng(const QImage& image, const QString& path) {
@@ -283,12 +304,18 @@ void reflect(QImage& img, int waterY, int rows, const QColor& tint, double tintA
     Rng rng(seed);
     const QImage src = img.copy();
     const int w = img.width();
+    // Rows and the wobble are logical; at a pixel scale k each logical row is k image rows.
+    const int k = scaleOf(img);
+    waterY *= k;
+    rows *= k;
+    ripple *= k;
     for (int i = 0; i < rows && waterY + i < img.height(); ++i) {
         const int sy = waterY - 1 - i;
         if (sy < 0) {
             break;
         }
-        const double wobble = std::sin(i * 1.3 + rng.unit() * 0.8) * ripple * (0.4 + i / double(rows));
+        const double li = static_cast<double>(i) / k;
+        const double wobble = std::sin(li * 1.3 + rng.unit() * 0.8) * ripple * (0.4 + i / double(rows));
         const double fade = 0.15 + 0.6 * i / rows;
         auto* dst = reinterpret_cast<QRgb*>(img.scanLine(waterY + i));
         const auto* s = reinterpret_cast<const QRgb*>(src.scanLine(sy));

@@ -38,7 +38,29 @@ inline QColor accentGreen() {
 }
 
 QColor mix(const QColor& a, const QColor& b, double t);
+
+// Pictures are drawn at a pixel scale of 1, 2 or 3 from the same code: an image of w x h logical
+// pixels holds w*k x h*k pixels and carries the device-pixel ratio k, so a QPainter on it draws in
+// logical coordinates. Pixel loops read the ratio from the image they work on.
+int pictureScale();
+void setPictureScale(int k);
+// Sets the pixel scale for the life of the object.
+class ScaleScope {
+  public:
+    explicit ScaleScope(int k) : previous_(pictureScale()) { setPictureScale(k); }
+    ~ScaleScope() { setPictureScale(previous_); }
+    ScaleScope(const ScaleScope&) = delete;
+    ScaleScope& operator=(const ScaleScope&) = delete;
+
+  private:
+    int previous_;
+};
+// The pixel scale of an image (its device-pixel ratio as a whole number).
+int scaleOf(const QImage& image);
+
 QImage blankImage(int w, int h, const QColor& fill = Qt::black);
+// A transparent image of w x h logical pixels at the current pixel scale.
+QImage clearImage(int w, int h);
 void savePng(const QImage& image, const QString& path);
 
 // Fonts registered from assets/fonts; family names as the font database reports them.

@@ -125,8 +125,7 @@ QPainterPath wordPath(const Word& w) {
 
 // Coverage of one word as an alpha mask over the whole base picture.
 QImage wordMask(const Word& w) {
-    QImage mask(1000, 50, QImage::Format_ARGB32_Premultiplied);
-    mask.fill(Qt::transparent);
+    QImage mask = clearImage(1000, 50);
     QPainter p(&mask);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -136,6 +135,7 @@ QImage wordMask(const Word& w) {
 }
 
 void blendMask(QImage& img, const QImage& mask, const QColor& c, QPoint offset = {}) {
+    offset *= scaleOf(img); // a logical offset, in the image's pixels
     for (int y = 0; y < img.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
         const int my = y + offset.y();
@@ -187,7 +187,9 @@ class Strip {
     Strip() : words_(stripWords()) {
         for (const Word& w : words_) {
             masks_[w.key] = wordMask(w);
-            ink_[w.key] = inkRect(masks_[w.key]);
+            // Markers sit where the 1x ink puts them, at every pixel scale.
+            const ScaleScope one(1);
+            ink_[w.key] = inkRect(wordMask(w));
         }
     }
 
@@ -268,7 +270,9 @@ void drawGlobe(QPainter& p, const Earth& earth, QPointF centre, int diameter, do
     p.setPen(Qt::NoPen);
     p.setBrush(g);
     p.drawEllipse(centre, diameter * 0.62, diameter * 0.62);
-    const QImage globe = earth.globe(diameter, lat0, lon0);
+    const int k = pictureScale();
+    QImage globe = earth.globe(diameter * k, lat0, lon0);
+    globe.setDevicePixelRatio(k);
     p.drawImage(QPointF(centre.x() - diameter / 2.0, centre.y() - diameter / 2.0), globe);
 }
 
@@ -339,7 +343,10 @@ std::vector<NamedImage> menuStripPictures() {
     for (const Lit& lit : litPictures()) {
         const QImage full = strip.compose(lit.word, strip.isLevelWord(lit.word));
         const QRect base = lit.stripRect.translated(0, -1);
-        out.push_back({lit.file, full.copy(base)});
+        const int k = scaleOf(full);
+        QImage cut = full.copy(QRect(base.topLeft() * k, base.size() * k));
+        cut.setDevicePixelRatio(k);
+        out.push_back({lit.file, cut});
     }
     return out;
 }
@@ -420,7 +427,10 @@ QImage menuScreenPicture(const Earth& earth) {
 }
 
 QImage boardBackground(const Earth& earth) {
-    QImage map = earth.millerMap(1000, 533, 82.0).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int k = pictureScale();
+    QImage map =
+        earth.millerMap(1000 * k, 533 * k, 82.0).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    map.setDevicePixelRatio(k);
     QPainter p(&map);
     p.setRenderHint(QPainter::Antialiasing);
     // A little darker so the cards stand out, with a faint graticule.
@@ -492,9 +502,11 @@ std::vector<NamedImage> icons(const Earth& earth) {
 }
 
 IndexedFrames titleAnimation() {
+    const int k = pictureScale();
+    const int w = 400 * k, h = 100 * k;
     IndexedFrames anim;
-    anim.width = 400;
-    anim.height = 100;
+    anim.width = w;
+    anim.height = h;
     // 0..127: black to white; 128..255: black to a pale green-white, the shimmer.
     for (int i = 0; i < 128; ++i) {
         const int v = i * 255 / 127;
@@ -506,8 +518,7 @@ IndexedFrames titleAnimation() {
             qRgb(static_cast<int>(190 * t), static_cast<int>(255 * t), static_cast<int>(205 * t)));
     }
     // Coverage of the lettering, centred in the rows that stay visible above the menu strip.
-    QImage mask(400, 100, QImage::Format_ARGB32_Premultiplied);
-    mask.fill(Qt::transparent);
+    QImage mask = clearImage(400, 100);
     {
         QPainter p(&mask);
         p.setRenderHint(QPainter::Antialiasing);
@@ -520,25 +531,25 @@ IndexedFrames titleAnimation() {
     std::vector<Spark> sparks;
     while (sparks.size() < 14) {
         const int x = rng.below(400), y = rng.below(80);
-        if (qAlpha(mask.pixel(x, y)) > 200) {
+        if (qAlpha(mask.pixel(x * k + k / 2, y * k + k / 2)) > 200) {
             sparks.push_back({x, y, rng.below(40)});
         }
     }
     constexpr int kFrames = 40;
     for (int f = 0; f < kFrames; ++f) {
-        std::vector<std::uint8_t> frame(400 * 100, 0);
+        std::vector<std::uint8_t> frame(static_cast<std::size_t>(w * h), 0);
         const double band = -120.0 + 640.0 * f / kFrames;
-        for (int y = 0; y < 100; ++y) {
-            for (int x = 0; x < 400; ++x) {
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
                 const double a = qAlpha(mask.pixel(x, y)) / 255.0;
                 if (a <= 0) {
                     continue;
                 }
-                const double d = (x + 0.6 * y) - band;
+                const double d = (static_cast<double>(x) / k + 0.6 * y / k) - band;
                 const double shine = std::exp(-d * d / (2 * 26.0 * 26.0));
                 const double v = a * (0.82 + 0.18 * shine);
-                frame[y * 400 + x] = static_cast<std::uint8_t>(shine > 0.45 ? 128 + std::lround(v * 127)
-                                                                            : std::lround(v * 127));
+                frame[y * w + x] = static_cast<std::uint8_t>(shine > 0.45 ? 128 + std::lround(v * 127)
+                                                                          : std::lround(v * 127));
             }
         }
         // Sparkles: a small four-point star that flares up for a few frames.
@@ -547,14 +558,20 @@ IndexedFrames titleAnimation() {
             if (age >= 6) {
                 continue;
             }
-            const double k = std::sin(M_PI * (age + 0.5) / 6.0);
-            const int reach = 1 + static_cast<int>(std::lround(3 * k));
+            const double flare = std::sin(M_PI * (age + 0.5) / 6.0);
+            const int reach = 1 + static_cast<int>(std::lround(3 * flare));
+            // The star's arms in logical steps, each a k x k block wide.
             for (int i = -reach; i <= reach; ++i) {
                 const auto value = static_cast<std::uint8_t>(
-                    128 + std::lround(127 * k * (1.0 - std::abs(i) / (reach + 1.0))));
-                for (auto [x, y] : {std::pair{s.x + i, s.y}, std::pair{s.x, s.y + i}}) {
-                    if (x >= 0 && x < 400 && y >= 0 && y < 100) {
-                        frame[y * 400 + x] = std::max(frame[y * 400 + x], value);
+                    128 + std::lround(127 * flare * (1.0 - std::abs(i) / (reach + 1.0))));
+                for (auto [lx, ly] : {std::pair{s.x + i, s.y}, std::pair{s.x, s.y + i}}) {
+                    for (int dy = 0; dy < k; ++dy) {
+                        for (int dx = 0; dx < k; ++dx) {
+                            const int x = lx * k + dx, y = ly * k + dy;
+                            if (x >= 0 && x < w && y >= 0 && y < h) {
+                                frame[y * w + x] = std::max(frame[y * w + x], value);
+                            }
+                        }
                     }
                 }
             }
@@ -565,6 +582,11 @@ IndexedFrames titleAnimation() {
 }
 
 IndexedFrames staticNoise(int w, int h, std::uint32_t seed) {
+    // Static is drawn grain by grain at the pixel scale: finer grain, the same look.
+    const int k = pictureScale();
+    const double logicalH = h;
+    w *= k;
+    h *= k;
     IndexedFrames anim;
     anim.width = w;
     anim.height = h;
@@ -575,10 +597,11 @@ IndexedFrames staticNoise(int w, int h, std::uint32_t seed) {
     Rng rng(seed);
     for (int f = 0; f < 10; ++f) {
         std::vector<std::uint8_t> frame(w * h);
-        const double bar = std::fmod(f * h / 10.0 * 1.0, h);
+        const double bar = std::fmod(f * logicalH / 10.0 * 1.0, logicalH);
         for (int y = 0; y < h; ++y) {
-            const double dy = std::min(std::abs(y - bar), h - std::abs(y - bar));
-            const double lift = 8.0 * std::exp(-dy * dy / (2.0 * (h / 8.0) * (h / 8.0)));
+            const double ly = static_cast<double>(y) / k;
+            const double dy = std::min(std::abs(ly - bar), logicalH - std::abs(ly - bar));
+            const double lift = 8.0 * std::exp(-dy * dy / (2.0 * (logicalH / 8.0) * (logicalH / 8.0)));
             const double lineGain = rng.range(0.75, 1.1);
             double smear = rng.range(0, 31);
             for (int x = 0; x < w; ++x) {

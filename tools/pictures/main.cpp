@@ -2,6 +2,10 @@
 // assets/review. Deterministic: the same bytes on every run on one machine.
 //
 //   teskra_pictures [assets-dir] [blue-marble-texture]
+//   teskra_pictures --variants OUT-DIR --scale K [assets-dir] [blue-marble-texture]
+//
+// The second form draws the same pictures at K (2 or 3) pixels per logical pixel into OUT-DIR
+// as name@Kx.png / name@Kx.gif, with pictures@Kx.qrc listing them for the resource compiler.
 #include "Earth.h"
 #include "Faces.h"
 #include "Gif.h"
@@ -12,6 +16,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QStringList>
 
 #include <cstdio>
 #include <exception>
@@ -79,15 +84,78 @@ QImage otherSheet(const std::vector<gen::NamedImage>& items) {
     return sheet;
 }
 
+// The pictures at a pixel scale of 2 or 3, with the resource list that names them.
+void writeVariants(const gen::Earth& earth, const QString& outDir, int k) {
+    const gen::ScaleScope scale(k);
+    QDir().mkpath(outDir);
+    const QString suffix = QStringLiteral("@%1x").arg(k);
+    QStringList written;
+    auto save = [&](const QString& file, const QImage& img) {
+        const QString name = QString(file).insert(file.lastIndexOf('.'), suffix);
+        gen::savePng(img, outDir + "/" + name);
+        written << name;
+    };
+    auto gif = [&](const QString& file, const gen::IndexedFrames& anim) {
+        const QString name = QString(file).insert(file.lastIndexOf('.'), suffix);
+        gen::writeLoopingGif(anim, 5, outDir + "/" + name);
+        written << name;
+    };
+    const auto faces = gen::faceCards();
+    for (size_t i = 0; i < faces.size(); ++i) {
+        save(QString("Rb%1.png").arg(i + 1), faces[i].image);
+    }
+    save("Back.png", gen::cardBack());
+    save("Form2_StorBild1.png", gen::loadingPicture(earth));
+    save("StorBild1.png", gen::menuScreenPicture(earth));
+    save("Bakgrund2.png", gen::boardBackground(earth));
+    save("Imagehighscoreback.png", gen::highScoreBackground(earth));
+    for (const auto& item : gen::menuStripPictures()) {
+        save(item.file, item.image);
+    }
+    for (const auto& item : gen::buttonPictures()) {
+        save(item.file, item.image);
+    }
+    gif("imageanim.gif", gen::titleAnimation());
+    gif("Imagenoise.gif", gen::staticNoise(135, 120, 1234));
+    gif("Imagenoisewide.gif", gen::staticNoise(380, 23, 5678));
+
+    QByteArray qrc = "<RCC>\n  <qresource prefix=\"/pictures\">\n";
+    for (const QString& name : written) {
+        qrc += "    <file>" + name.toUtf8() + "</file>\n";
+    }
+    qrc += "  </qresource>\n</RCC>\n";
+    QFile list(outDir + QStringLiteral("/pictures%1.qrc").arg(suffix));
+    if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate) || list.write(qrc) != qrc.size()) {
+        throw std::runtime_error("cannot write the resource list in " + outDir.toStdString());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QString assets = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(TESKRA_ASSETS_DIR);
-    const QString texture =
-        argc > 2 ? QString::fromLocal8Bit(argv[2]) : "/usr/share/xplanet/images/earth.jpg";
+    QStringList args = QCoreApplication::arguments().mid(1);
+    QString variantDir;
+    int variantScale = 0;
+    if (args.size() >= 4 && args[0] == "--variants" && args[2] == "--scale") {
+        variantDir = args[1];
+        variantScale = args[3].toInt();
+        args = args.mid(4);
+        if (variantScale < 2 || variantScale > 3) {
+            std::fprintf(stderr, "teskra_pictures: --scale must be 2 or 3\n");
+            return 2;
+        }
+    }
+    const QString assets = args.size() > 0 ? args[0] : QStringLiteral(TESKRA_ASSETS_DIR);
+    const QString texture = args.size() > 1 ? args[1] : "/usr/share/xplanet/images/earth.jpg";
     try {
+        if (variantScale != 0) {
+            gen::registerFonts(assets + "/fonts");
+            const gen::Earth earth(texture);
+            writeVariants(earth, variantDir, variantScale);
+            return 0;
+        }
         gen::registerFonts(assets + "/fonts");
         const gen::Earth earth(texture);
         const QString out = assets + "/pictures/";

@@ -1,0 +1,34 @@
+#pragma once
+// One scale factor for the whole scene. The layout is made for a 1024 x 768 design area; the
+// scene is drawn at the largest factor at which that area fits the screen, so a 1024 x 768
+// screen shows it pixel for pixel and every other screen shows it larger or smaller. The
+// player can force a factor with --scale=F.
+
+#include <optional>
+#include <string>
+
+namespace core {
+
+constexpr int DesignWidth = 1024;
+constexpr int DesignHeight = 768;
+// Below this the scene would be a few dozen pixels wide (and Qt's own factor stops here too).
+constexpr double SmallestScale = 0.1;
+
+// min(width / 1024, height / 768); 1 for a screen without a size.
+double fitScale(int width, int height);
+
+struct ScaleChoice {
+    double factor = 1.0;
+    std::string warning; // one line for standard error when a forced factor was refused
+};
+
+// The factor for a screen of width x height physical pixels. forced is the text after
+// "--scale=" when the option was given: a number above 0 and up to 1 is always taken, a larger
+// one only when the design area fits the screen at it; anything else gives the warning and the
+// automatic factor.
+ScaleChoice chooseScale(int width, int height, const std::optional<std::string>& forced);
+
+// The value of the last --scale=F among the arguments (argv[0] is skipped).
+std::optional<std::string> scaleOption(int argc, const char* const* argv);
+
+} // namespace core
