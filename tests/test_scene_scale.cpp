@@ -251,14 +251,15 @@ struct ChildRun {
 
 ChildRun runChild(int width, int height, const QStringList& args = {}) {
     testing_support::TempWorkingDir dir;
+    const QString path = QString::fromStdString(dir.path().string());
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"),
-               QStringLiteral("offscreen:configfile=") + screensConfig(dir.path(), width, height));
+               QStringLiteral("offscreen:configfile=") + screensConfig(path, width, height));
     env.insert(QStringLiteral("TESKRA_SCALE_CHILD"), QStringLiteral("1"));
     env.remove(QStringLiteral("QT_SCALE_FACTOR"));
     child.setProcessEnvironment(env);
-    child.setWorkingDirectory(dir.path());
+    child.setWorkingDirectory(path);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), args);
     child.waitForFinished(30000);
