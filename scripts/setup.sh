@@ -33,12 +33,28 @@ teskra_packages=(
     imagemagick
     sox
     bc
+    # install and package: desktop entry and AppStream checks, CPack's DEB (dpkg-shlibdeps)
+    desktop-file-utils
+    appstream
+    dpkg-dev
+    file
 )
 
-teskra_install_packages() {
+# What only CI's stages in scripts/ci/ need, installed by the stage that needs it
+# (teskra_install_ci_packages).
+teskra_ci_packages=(
+    # the fresh-machine check: a bare Debian 12 root
+    debootstrap
+    # a second compiler, sanitizers and libFuzzer
+    clang
+    libclang-rt-14-dev
+)
+
+# Installs those of the given packages that are missing.
+teskra_install_missing() {
     local missing=()
     local pkg
-    for pkg in "${teskra_packages[@]}"; do
+    for pkg in "$@"; do
         if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
             missing+=("$pkg")
         fi
@@ -51,8 +67,18 @@ teskra_install_packages() {
     if [ "$(id -u)" -ne 0 ]; then
         sudo=(sudo)
     fi
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # Wait for another apt run to finish rather than fail on its lock.
+    local apt=(apt-get -o DPkg::Lock::Timeout=600)
+    "${sudo[@]}" "${apt[@]}" update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+teskra_install_packages() {
+    teskra_install_missing "${teskra_packages[@]}"
+}
+
+teskra_install_ci_packages() {
+    teskra_install_missing "${teskra_packages[@]}" "${teskra_ci_packages[@]}"
 }
 
 teskra_build() {
