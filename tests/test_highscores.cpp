@@ -9,6 +9,7 @@
 #include "core/Random.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QTest>
@@ -447,4 +448,69 @@ TEST_F(ScoresTest, ShownMessagesAreKeptOnlyWhileTestsRecordThem) {
     ui::setErrorRecording(true);
     ui::showError(QStringLiteral("kept"));
     EXPECT_EQ(ui::shownErrors(), QStringList{QStringLiteral("kept.")});
+}
+
+// The name entry takes the keyboard: keys typed at the window go into the name box, and Enter
+// files the entry, saves it and opens the menu with the new list in view.
+TEST_F(ScoresTest, NameTypedAtTheWindowIsFiledAndTheMenuOpensWithTheList) {
+    start();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->Timer2->setEnabled(false);
+    form->Timer3->setEnabled(false);
+    finishGame(3, 4);
+    EXPECT_EQ(QApplication::focusWidget(), form->Hightext);
+    for (const Qt::Key key : {Qt::Key_E, Qt::Key_V, Qt::Key_A}) {
+        QTest::keyClick(form->windowHandle(), key);
+    }
+    cues.clear();
+    QTest::keyClick(form->windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(form->HighList->item(0), QStringLiteral("3 cards   4 errors  eva"));
+    EXPECT_NE(readBytes(core::HighScoreFileName).find("3 cards   4 errors  eva\r\n"), std::string::npos);
+
+    // The menu is open, the list stays over it with its OK picture.
+    EXPECT_EQ(cues.calls, (std::vector<std::string>{"Play 9", "Replay 7", "Stop 4", "Replay 10"}));
+    EXPECT_TRUE(form->NewPanel->isVisible());
+    EXPECT_TRUE(form->PanelVal->isVisible());
+    EXPECT_TRUE(form->Imagestart->isVisible());
+    EXPECT_TRUE(form->TimerOm->enabled());
+    EXPECT_TRUE(form->OK->enabled());
+    EXPECT_FALSE(form->New->enabled());
+    EXPECT_TRUE(form->HighPanel->isVisible());
+    EXPECT_TRUE(form->Imageok->isVisible());
+    form->TimerOm->setEnabled(false);
+}
+
+// A name has no length limit: a pasted name longer than an edit box's usual 32767 characters
+// is kept whole in the list and in the file.
+TEST_F(ScoresTest, LongPastedNameIsKeptWholeInTheListAndTheFile) {
+    start();
+    QString name;
+    for (int i = 0; name.size() < 40000; ++i) {
+        name += QStringLiteral("Name%1 ").arg(i);
+    }
+    QApplication::clipboard()->setText(name);
+    ASSERT_EQ(QApplication::clipboard()->text(), name);
+    finishGame(2, 6);
+    QTest::keyClick(form->Hightext, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(form->Hightext->text().size(), name.size());
+    pressEnter();
+    const QString text = QStringLiteral("2 cards   6 errors  ") + name;
+    EXPECT_EQ(form->HighList->item(0), text);
+    const std::string file = readBytes(core::HighScoreFileName);
+    EXPECT_NE(file.find("\r\n" + text.toStdString() + "\r\n"), std::string::npos);
+}
+
+// The HIGH-SCORE and OK pictures of the open menu take real clicks.
+TEST_F(ScoresTest, HighScoreAndOkPicturesShowAndHideTheListWhenClicked) {
+    start();
+    openMenuQuietly();
+    testing_support::clickOn(form->Imagehigh);
+    EXPECT_TRUE(form->HighPanel->isVisible());
+    EXPECT_TRUE(form->Imageok->isVisible());
+    EXPECT_EQ(cues.calls, (std::vector<std::string>{"Play 9"}));
+    cues.clear();
+    testing_support::clickOn(form->Imageok);
+    EXPECT_TRUE(form->HighPanel->isHidden());
+    EXPECT_EQ(cues.calls, (std::vector<std::string>{"Play 9"}));
 }

@@ -422,6 +422,37 @@ TEST(HighScoreList, OutOfOrderListGetsExactlyOnePass) {
     }
 }
 
+// The one pass always runs up to rank 2, also past the point where the new entry has come to
+// rest: an out-of-order pair above it is still swapped once.
+TEST(HighScoreList, ThePassGoesOnAfterTheNewEntryHasSettled) {
+    const struct {
+        const char* what;
+        HighScoreList list;
+        ScoreKey entry;
+        int rank;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"the entry stays at rank 9",
+         listOf({{5, 0}, {3, 5}, {4, 1}, {2, 1}, {2, 2}, {2, 3}, {2, 4}, {2, 5}, {1, 99}}),
+         {1, 0},
+         9,
+         {"rank 1", "rank 3", "rank 2", "rank 4", "rank 5", "rank 6", "rank 7", "rank 8", "new"}},
+        {"the entry settles at rank 5",
+         listOf({{2, 1}, {2, 3}, {2, 2}, {2, 4}, {2, 6}, {2, 7}, {2, 8}, {2, 9}, {1, 99}}),
+         {2, 5},
+         5,
+         {"rank 1", "rank 3", "rank 2", "rank 4", "new", "rank 5", "rank 6", "rank 7", "rank 8"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HighScoreList list = c.list;
+        EXPECT_EQ(fileEntry(list, c.entry, "new"), c.rank);
+        for (int k = 1; k <= 9; ++k) {
+            EXPECT_EQ(list.texts[static_cast<std::size_t>(k)], c.texts[static_cast<std::size_t>(k - 1)]) << k;
+        }
+    }
+}
+
 TEST(Windows1252, EveryByteRoundTripsAndNamesHoldOnlyPrintableCharacters) {
     for (int b = 0; b < 256; ++b) {
         const char32_t c = fromWindows1252(static_cast<unsigned char>(b));

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QTimer>
 
+#include <array>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -293,6 +295,83 @@ TEST(Captions, CreditsTextIsReadLineByLine) {
     }
     const core::Credits credits = core::parseCredits(sixty);
     EXPECT_EQ(credits[50], "credit 50");
+}
+
+// The place of every photograph, and which rows share their whole caption (place and credit)
+// or only their place.
+TEST(Captions, EveryRowOfTheCaptionTable) {
+    const std::array<const char*, core::PictureCount + 1> places = {
+        "",
+        "Amboseli, Kenya",
+        "Amsterdam, Nederlands",
+        "Amsterdam, Nederlands",
+        "Boston, USA",
+        "Burj al-Arab, Dubai",
+        "Flinders Street Station, Melbourne, Australia",
+        "Hong Kong, China",
+        "Hoover Dam, Black Canyon, USA",
+        "Icebergs, Antarctic",
+        "Jaigarh Fort, India",
+        "Kuala Lumpur, Malaysia",
+        "Altiplanic Lagoons, Chile",
+        "Iguazu Falls, Brazil",
+        "Iguazu Falls, Argentina",
+        "Yarra River, Melbourne, Australia",
+        "San German, Puerto Rico",
+        "Yarrangobilly Cave, Australia",
+        "Lake Argentino, Upsala Glacier, Argentina",
+        "Petermann Island, Antarctic",
+        "Kalmar Castle, Kalmar, Sweden",
+        "Oland Bridge, Sweden",
+        "Hogsby, Sweden",
+        "Machicachirchat, Chile",
+        "Ushuaia, Argentina",
+        "Montreal, Canada",
+        "Edward VII, Montreal, Canada",
+        "Auckland, New Zealand",
+        "Bangkok, Thailand",
+        "Barcelona, Spain",
+        "London Bridge, Great Britain",
+        "Paris, France",
+        "Paris, France",
+        "Ponte vecchio, Florence",
+        "Rome, Italy",
+        "Rotorua, New Zealand",
+        "Segovia Castle, Spain",
+        "Sidney, Australia",
+        "Tokyo, Japan",
+        "Tokyo, Japan",
+        "Ville Morgon, France",
+        "Monte Carlo, Monaco",
+        "Grossglockner, Austria",
+        "Holmenkollen, Norway",
+        "Wolfurt, Austria",
+        "Monte Carlo, Monaco",
+        "Nice, France",
+        "Sankt Moritz, Switzerland",
+        "Stream Kraketorpsan, Virserum, Sweden",
+        "Drageryd, Hogsby, Sweden",
+        "Valakra, Hogsby, Sweden",
+    };
+    const core::Credits credits = resourceCredits();
+    for (int k = 1; k <= core::PictureCount; ++k) {
+        SCOPED_TRACE(k);
+        const auto row = static_cast<std::size_t>(k);
+        EXPECT_EQ(core::photoPlace(k), places[row]);
+        EXPECT_EQ(core::photoCaption(k, credits[row]), std::string(places[row]) + ", photo: " + credits[row]);
+    }
+    const auto caption = [&](int k) { return expectedCaption(k); };
+    for (const auto& [a, b] : {std::pair{2, 3}, std::pair{38, 39}, std::pair{41, 45}}) {
+        EXPECT_EQ(caption(a), caption(b)) << a << " and " << b;
+    }
+    EXPECT_EQ(core::photoPlace(31), core::photoPlace(32));
+    EXPECT_NE(caption(31), caption(32));
+    // Apart from those pairs every caption is its own.
+    std::set<QString> distinct;
+    for (int k = 1; k <= core::PictureCount; ++k) {
+        distinct.insert(caption(k));
+    }
+    EXPECT_EQ(distinct.size(), static_cast<std::size_t>(core::PictureCount - 3));
 }
 
 // The compiled-in credits file has one credit for each of the fifty photographs.

@@ -330,3 +330,39 @@ TEST(Startup, TimeLineFromLoadingWindowToOpenMenu) {
     EXPECT_EQ(ui::boxOwner(), main);
     main->hide();
 }
+
+// The activation steps in their order: the sound library first, then the loading window hidden
+// and the panels placed. An error in the first steps leaves the loading window in view and the
+// panels where they were.
+TEST(Startup, ActivationErrorLeavesTheLoadingWindowInViewAndThePanelsUnplaced) {
+    for (const bool library : {false, true}) {
+        SCOPED_TRACE(library ? "with snd.sdl" : "without snd.sdl");
+        testing_support::TempWorkingDir dir;
+        if (library) {
+            writeSoundLibrary(testing_support::qPath(dir.file("snd.sdl")));
+        }
+        testing_support::BoxCloser closer;
+        TForm2 form2;
+        form2.Timer1->setEnabled(false);
+        form2.show();
+        TForm1 form1(&form2);
+        form1.Timer2->setEnabled(false);
+        form1.setGeometry(0, 0, 1024, 768);
+        for (QWidget* panel : std::initializer_list<QWidget*>{
+                 form1.NewPanel, form1.SpelPanel, form1.imageanim, form1.PanelError, form1.PanelPlayer,
+                 form1.PanelStrack, form1.PanelVal}) {
+            panel->move(3, 3);
+        }
+        ui::runHandler([&form1] { form1.FormActivate(); });
+
+        EXPECT_EQ(closer.texts(), library ? QStringList{} : QStringList{"Cannot open file snd.sdl."});
+        EXPECT_EQ(form2.isVisible(), !library);
+        const QPoint unplaced(3, 3);
+        EXPECT_EQ(form1.NewPanel->pos(), library ? QPoint(12, 128) : unplaced);
+        EXPECT_EQ(form1.SpelPanel->pos(), library ? QPoint(12, 128) : unplaced);
+        EXPECT_EQ(form1.imageanim->pos(), library ? QPoint(312, 3) : unplaced);
+        EXPECT_EQ(form1.PanelVal->pos(), library ? QPoint(12, 85) : unplaced);
+        EXPECT_EQ(form1.PanelStrack->pos(), library ? QPoint(21, 165) : unplaced);
+        form2.hide();
+    }
+}
