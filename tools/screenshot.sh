@@ -5,9 +5,11 @@
 #   tools/screenshot.sh [--size WxH] [--out DIR] [--workdir DIR] [--end SECONDS]
 #                       [--shot SECONDS]... [--click SECONDS:X,Y]...
 #                       [--type SECONDS:TEXT]... [--press SECONDS:KEYNAME]...
+#                       [--arg GAME-ARGUMENT]...
 #
 # Times count from the game's start. Screenshots are DIR/shot-<seconds>.png. The game runs in
-# a fresh working directory holding a copy of assets/snd.sdl unless --workdir names one.
+# a fresh working directory holding a copy of assets/snd.sdl unless --workdir names one. Each
+# --arg is passed to the game (for example --arg --scale=1.5).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -16,8 +18,9 @@ out="shots"
 workdir=""
 end=""
 events=()
+game_args=()
 
-usage() { sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; }
+usage() { sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; }
 
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -29,6 +32,7 @@ while [ $# -gt 0 ]; do
     --click) events+=("${2%%:*} click ${2#*:}"); shift 2 ;;
     --type) events+=("${2%%:*} type ${2#*:}"); shift 2 ;;
     --press) events+=("${2%%:*} press ${2#*:}"); shift 2 ;;
+    --arg) game_args+=("$2"); shift 2 ;;
     -h|--help) usage; exit 0 ;;
     *) echo "unknown option: $1" >&2; usage >&2; exit 2 ;;
     esac
@@ -60,7 +64,7 @@ sleep 0.5
 
 # Sound goes to a file so the run is silent.
 export ALSOFT_DRIVERS=null
-(cd "$workdir" && exec "$game") &
+(cd "$workdir" && exec "$game" ${game_args[@]+"${game_args[@]}"}) &
 game_pid=$!
 start=$(date +%s.%N)
 
