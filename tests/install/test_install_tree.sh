@@ -25,6 +25,10 @@ expected=(
 for size in 32 48 64 128 256 512; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
 done
+# The 2x and 3x pictures, when the build could draw them.
+if [ -f "$build_dir/TeskraEarth-hidpi.rcc" ]; then
+    expected+=(share/teskra-earth/TeskraEarth-hidpi.rcc)
+fi
 for file in "${expected[@]}"; do
     check "installed: $file" test -s "$prefix/$file"
 done
