@@ -17,6 +17,7 @@ teskra_packages=(
     libopenal-dev
     libgtest-dev
     libebur128-dev
+    clang # the second compiler: the code builds warning-free under g++ and clang++
     # run: the Qt platform plugins and OpenAL's sound-server back ends (only recommended)
     qt6-qpa-plugins
     libasound2

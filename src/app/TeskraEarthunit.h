@@ -164,11 +164,17 @@ class TForm1 : public QWidget {
 
     // ---- Game engine (game/) ----------------------------------------------------------------
     void OKClick();
+    // Steps of Start: the start cues, the score boxes of the game type, the 28 spots.
+    void playStartCues();
+    void setUpScoreBoxes();
+    void setUpSpots();
     void TurnAllFaceDown();
     void DealCards();
     void ImageClick(int spot); // Image1Click .. Image28Click
     void RevealSpot(int spot);
     void Timer1Timer();
+    // The last set is found: the result on the board, the high-score check in a one-player game.
+    void finishGame();
     void TimerCompTimer();
     // Writes the scoreboard's captions (Player, ScOne, ScTwo, Errors) from Scoreboard: the one
     // place they are written, after every change of the record.

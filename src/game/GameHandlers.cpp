@@ -36,14 +36,7 @@ void TForm1::OKClick() {
 
     stopSlideshow();
 
-    cues().Play(core::CueClick);
-    if (core::musicOn(RaGrMusic->itemIndex())) {
-        cues().Replay(core::CueGameMusic);
-    } else {
-        cues().Stop(core::CueGameMusic);
-    }
-    cues().Stop(core::CueMenuMusic);
-    cues().Replay(core::CueTransition);
+    playStartCues();
 
     OK->setEnabled(false);
     New->setEnabled(true);
@@ -64,6 +57,35 @@ void TForm1::OKClick() {
     core::startScoreboard(Scoreboard, GameState.GameType);
     showScoreboard();
 
+    setUpScoreBoxes();
+    // The computer's games were given sets of two by setUpScoreBoxes.
+    GameState.SetSize = core::setSizeForItem(RaGrCards->itemIndex());
+    Paneltext->setCaption(text(core::titleStart(GameState.GameType, RaGrLevel->itemIndex()) +
+                               core::titleEnd(GameState.SetSize)));
+    setUpSpots();
+
+    NewPanel->hide();
+    // A high-score list left open from the menu would cover the middle of the new board (an
+    // open name entry cannot be here: the menu is out of reach until it is saved).
+    if (!nameEntryOpen()) {
+        HighPanel->hide();
+    }
+    TurnAllFaceDown();
+    DealCards();
+}
+
+void TForm1::playStartCues() {
+    cues().Play(core::CueClick);
+    if (core::musicOn(RaGrMusic->itemIndex())) {
+        cues().Replay(core::CueGameMusic);
+    } else {
+        cues().Stop(core::CueGameMusic);
+    }
+    cues().Stop(core::CueMenuMusic);
+    cues().Replay(core::CueTransition);
+}
+
+void TForm1::setUpScoreBoxes() {
     switch (GameState.GameType) {
     case core::GameType::OnePlayer:
         PanelError->show();
@@ -83,11 +105,9 @@ void TForm1::OKClick() {
         Label4->setCaption(text(core::holderCaption(core::Holder::Computer)));
         break;
     }
-    Paneltext->setCaption(text(core::titleStart(GameState.GameType, RaGrLevel->itemIndex())));
+}
 
-    GameState.SetSize = core::setSizeForItem(RaGrCards->itemIndex());
-    Paneltext->setCaption(Paneltext->caption() + text(core::titleEnd(GameState.SetSize)));
-
+void TForm1::setUpSpots() {
     for (int n = 1; n <= core::SpotCount; ++n) {
         Panel[n]->setColor(Qt::black);
         Panel[n]->resize(135, 120);
@@ -100,15 +120,6 @@ void TForm1::OKClick() {
     for (int n = spotRange + 1; n <= core::SpotCount; ++n) {
         Panel[n]->hide();
     }
-
-    NewPanel->hide();
-    // A high-score list left open from the menu would cover the middle of the new board (an
-    // open name entry cannot be here: the menu is out of reach until it is saved).
-    if (!nameEntryOpen()) {
-        HighPanel->hide();
-    }
-    TurnAllFaceDown();
-    DealCards();
 }
 
 void TForm1::TurnAllFaceDown() {
@@ -195,14 +206,7 @@ void TForm1::Timer1Timer() {
     stopAwaitingResolution();
 
     if (core::gameOver(GameState)) {
-        cues().Replay(core::CueTransition);
-        core::endGame(Scoreboard);
-        showScoreboard();
-        Bakgrund2->hide();
-        SpelPanel->setCaption(text(core::resultText(GameState.GameType, Scoreboard)));
-        if (GameState.GameType == core::GameType::OnePlayer) {
-            CheckHighScore();
-        }
+        finishGame();
     }
 
     if (!computerHoldsTurn()) {
@@ -211,6 +215,17 @@ void TForm1::Timer1Timer() {
     core::clearTurn(GameState);
     for (int n = 1; n <= core::SpotCount; ++n) {
         Image[n]->setEnabled(true);
+    }
+}
+
+void TForm1::finishGame() {
+    cues().Replay(core::CueTransition);
+    core::endGame(Scoreboard);
+    showScoreboard();
+    Bakgrund2->hide();
+    SpelPanel->setCaption(text(core::resultText(GameState.GameType, Scoreboard)));
+    if (GameState.GameType == core::GameType::OnePlayer) {
+        CheckHighScore();
     }
 }
 
