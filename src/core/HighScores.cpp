@@ -302,7 +302,7 @@ std::string formatHighScoreFile(const HighScoreList& list) {
 
 std::string readHighScoreData(const ByteSource& source, std::size_t limit) {
     std::string data;
-    std::array<char, 65536> buffer{};
+    std::array<char, 65536> buffer; // only what the source fills is read
     int lineEnds = 0;
     while (data.size() < limit) {
         const std::size_t want = std::min(buffer.size(), limit - data.size());

@@ -3,10 +3,12 @@
 // permissions): a file-size limit on this process, a small tmpfs, a read-only bind mount.
 
 #include <csignal>
+#include <cstdio>
 #include <string>
 
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace testing_support {
 
@@ -34,6 +36,8 @@ class FileSizeLimit {
 
 // A mount over an existing folder, undone when the object goes. `mounted()` is false where
 // this process may not mount (no privilege, a container without it): callers skip then.
+// A process inside the folder stays under the mount until it enters the folder again, which
+// the factories do.
 class Mount {
   public:
     // A tmpfs of `kib` KiB.
@@ -42,6 +46,7 @@ class Mount {
         const std::string options = "size=" + std::to_string(kib) + "k";
         if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0) {
             m.folder_ = folder;
+            m.enter();
         }
         return m;
     }
@@ -55,6 +60,7 @@ class Mount {
         if (::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
             m.unmount();
         }
+        m.enter();
         return m;
     }
     Mount(Mount&& other) noexcept : folder_(std::move(other.folder_)) { other.folder_.clear(); }
@@ -71,6 +77,11 @@ class Mount {
 
   private:
     Mount() = default;
+    void enter() const {
+        if (!folder_.empty() && ::chdir(folder_.c_str()) != 0) {
+            std::perror(folder_.c_str());
+        }
+    }
     std::string folder_;
 };
 

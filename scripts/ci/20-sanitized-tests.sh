@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The whole test suite a second time, built with clang++ 14 (strict) under AddressSanitizer and
+# UndefinedBehaviorSanitizer, in its own build folder. Any report fails the stage.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+source "$root/scripts/setup.sh"
+teskra_install_ci_packages # clang 14 and its sanitizer and libFuzzer runtimes
+build="${TESKRA_SANITIZED_BUILD:-$root/build-sanitized}"
+jobs="$(nproc)"
+
+sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESKRA_STRICT=ON \
+    -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DCMAKE_CXX_FLAGS="$sanitize" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+cmake --build "$build" -j"$jobs"
+
+export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+cd "$build"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs" --timeout 900
