@@ -307,7 +307,7 @@ TEST(SmallScreen, TheWidthCheckMeasuresPhysicalPixels) {
     EXPECT_TRUE(narrow.ended) << narrow.output.toStdString();
 }
 
-TEST(SmallScreen, ScaleOneGivesTheExactLayoutAndABadValueIsReported) {
+TEST(SmallScreen, ScaleOneGivesTheExactLayoutABadValueIsReportedAndKeysReachTheNameBox) {
     // 1:1 on 800 x 600: the layout as designed, cut off at the sides, QUIT beyond the edge.
     const ChildRun one = runChild(800, 600, {QStringLiteral("--scale=1"), QStringLiteral("--report-only")});
     EXPECT_TRUE(one.output.contains(QStringLiteral("SCALE 1\n"))) << one.output.toStdString();
@@ -321,6 +321,8 @@ TEST(SmallScreen, ScaleOneGivesTheExactLayoutAndABadValueIsReported) {
         QStringLiteral("TeskraEarth: --scale=huge is not a number; using the automatic scale 0.78125.")))
         << bad.output.toStdString();
     EXPECT_TRUE(bad.output.contains(QStringLiteral("SCALE 0.78125"))) << bad.output.toStdString();
+    EXPECT_TRUE(bad.output.contains(QStringLiteral("TYPED Ann"))) << bad.output.toStdString();
+    EXPECT_TRUE(one.output.contains(QStringLiteral("TYPED Ann"))) << one.output.toStdString();
 }
 
 // The rectangle of a widget of the main window in the screen's pixels.
@@ -373,6 +375,15 @@ int childMain(int argc, char** argv) {
         form->NewClick();
         std::fflush(stdout);
         if (!quit) {
+            // A name typed at the window reaches the name box (through the host view, if any).
+            form->CheckHighScore();
+            QWidget* top = form->graphicsProxyWidget() != nullptr
+                               ? form->graphicsProxyWidget()->scene()->views().constFirst()->window()
+                               : form;
+            for (const char c : {'A', 'n', 'n'}) {
+                QTest::keyClick(top->windowHandle(), c);
+            }
+            std::printf("TYPED %s\n", form->Hightext->text().toUtf8().constData());
             QCoreApplication::quit();
         } else {
             QWidget* top = form->graphicsProxyWidget() != nullptr
