@@ -40,6 +40,9 @@ constexpr bool musicOn(int itemIndex) {
     return itemIndex == core::itemIndex(MusicItem::On);
 }
 
+// The computer's levels, 1..LevelCount.
+constexpr int LevelCount = 5;
+
 // The cards choice holder's items are the set sizes 2..7 in order; the level holder's are the
 // computer's levels 1..5.
 constexpr int setSizeForItem(int itemIndex) {

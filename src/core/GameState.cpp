@@ -1,24 +1,31 @@
 #include "core/GameState.h"
 
+#include <array>
+
 namespace core {
 
+namespace {
+struct BoardRow {
+    int setSize;
+    BoardSize size; // FaceCount, SpotRange
+};
+constexpr std::array<BoardRow, MaxSetSize - MinSetSize + 1> boardTable = {{
+    {2, {14, 28}},
+    {3, {9, 27}},
+    {4, {7, 28}},
+    {5, {5, 25}},
+    {6, {4, 24}},
+    {7, {4, 28}},
+}};
+} // namespace
+
 BoardSize boardSize(int setSize) {
-    switch (setSize) {
-    case 2:
-        return {14, 28};
-    case 3:
-        return {9, 27};
-    case 4:
-        return {7, 28};
-    case 5:
-        return {5, 25};
-    case 6:
-        return {4, 24};
-    case 7:
-        return {4, 28};
-    default:
-        return {};
+    for (const BoardRow& row : boardTable) {
+        if (row.setSize == setSize) {
+            return row.size;
+        }
     }
+    return {};
 }
 
 } // namespace core

@@ -13,6 +13,7 @@ namespace core {
 
 constexpr int SpotCount = 28;
 constexpr int MaxFaces = 14;
+constexpr int MinSetSize = 2;
 constexpr int MaxSetSize = 7;
 constexpr int PictureCount = 50;
 constexpr int RankCount = 9;

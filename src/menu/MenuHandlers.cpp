@@ -30,6 +30,19 @@ QString captionOf(int k) {
     return QString::fromStdString(core::photoCaption(k, photoCredits()[k]));
 }
 
+// Of the digits first..last, digit `lit` shows lit and the others as click areas.
+void lightDigit(TForm1& form, int first, int last, int lit) {
+    for (int e = first; e <= last; ++e) {
+        form.Imagec[e]->setVisible(e == lit);
+        form.Imagectom[e]->setVisible(e != lit);
+    }
+}
+
+void hideDigit(TForm1& form, int digit) {
+    form.Imagec[digit]->hide();
+    form.Imagectom[digit]->hide();
+}
+
 // A component's own visible flag, whatever its parents show.
 bool shown(const QWidget* widget) {
     return !widget->isHidden();
@@ -105,46 +118,38 @@ void TForm1::RaGrGameClick() {
 void TForm1::ImagecTomClick(int digit) {
     GameState.CardsChoice = digit;
     const bool levelMode = shown(ImageLevelmeny);
-    if (levelMode && digit >= 1 && digit <= 5) {
+    if (levelMode && digit >= 1 && digit <= core::LevelCount) {
         RaGrLevelClick();
-    } else if (digit >= 2 && digit <= 7) {
+    } else if (digit >= core::MinSetSize && digit <= core::MaxSetSize) {
         RaGrCardsClick();
     }
 }
 
 void TForm1::RaGrCardsClick() {
     cues().Play(core::CueClick);
-    Imagec[1]->hide();
-    Imagectom[1]->hide();
+    hideDigit(*this, 1);
     const int d = GameState.CardsChoice;
-    if (d < 2 || d > 7) {
+    if (d < core::MinSetSize || d > core::MaxSetSize) {
         return;
     }
     RaGrCards->setItemIndex(core::cardsItemFor(d));
-    for (int e = 2; e <= 7; ++e) {
-        Imagec[e]->setVisible(e == d);
-        Imagectom[e]->setVisible(e != d);
-    }
+    lightDigit(*this, core::MinSetSize, core::MaxSetSize, d);
 }
 
 void TForm1::RaGrLevelClick() {
     cues().Play(core::CueClick);
-    for (int e : {6, 7}) {
-        Imagec[e]->hide();
-        Imagectom[e]->hide();
+    for (int e = core::LevelCount + 1; e <= core::MaxSetSize; ++e) {
+        hideDigit(*this, e);
     }
     // The computer plays with sets of two cards only.
     GameState.SetSize = 2;
     RaGrCards->setItemIndex(core::cardsItemFor(GameState.SetSize));
     const int d = GameState.CardsChoice;
-    if (d < 1 || d > 5) {
+    if (d < 1 || d > core::LevelCount) {
         return;
     }
     RaGrLevel->setItemIndex(core::levelItemFor(d));
-    for (int e = 1; e <= 5; ++e) {
-        Imagec[e]->setVisible(e == d);
-        Imagectom[e]->setVisible(e != d);
-    }
+    lightDigit(*this, 1, core::LevelCount, d);
 }
 
 void TForm1::RaGrMusicClick() {
