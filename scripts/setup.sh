@@ -34,6 +34,8 @@ teskra_packages=(
     imagemagick
     sox
     bc
+    # the peer benchmark's X probe (bench/xprobe.c)
+    libxtst-dev
     # install and package: desktop entry and AppStream checks, CPack's DEB (dpkg-shlibdeps)
     desktop-file-utils
     appstream

@@ -447,6 +447,11 @@ void DGCAudio::Stop(int cue) {
     if (p == nullptr) {
         return;
     }
+    // Pausing a sound that does not play changes nothing; asking is cheaper than pausing,
+    // which waits for the mixer (the slideshow stops the game music twenty times a second).
+    if (sourceState(p->source) != AL_PLAYING) {
+        return;
+    }
     alGetError();
     // Pausing keeps the position, so a later Play goes on from there.
     alSourcePause(p->source);

@@ -6,11 +6,14 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QResource>
 #include <QValidator>
 #include <QVariant>
 
 #include <algorithm>
+
+#include <cstring>
 
 namespace ui {
 
@@ -55,6 +58,11 @@ class CharValidator : public QValidator {
     std::function<bool(QChar)> accept_;
 };
 
+// Our components draw the same whether enabled or not: an enabled change needs no repaint.
+bool skipsRepaint(const QEvent* event) {
+    return event->type() == QEvent::EnabledChange;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -62,6 +70,7 @@ Panel::Panel(QWidget* parent, const QString& name, QRect geometry, Bevel outer)
     : QWidget(parent), outer_(outer), color_(buttonFaceColor()) {
     setObjectName(name);
     setGeometry(geometry);
+    setAttribute(Qt::WA_OpaquePaintEvent); // it fills its whole rectangle
 }
 
 void Panel::setBevelOuter(Bevel bevel) {
@@ -81,6 +90,7 @@ void Panel::setBevelInner(Bevel bevel) {
 
 void Panel::setColor(const QColor& color) {
     color_ = color;
+    setAttribute(Qt::WA_OpaquePaintEvent, color.alpha() == 255);
     update();
 }
 
@@ -99,7 +109,11 @@ void Panel::setBackdrop(const QPixmap& backdrop) {
 void Panel::setFontColor(const QColor& color) {
     if (fontColor_ != color) {
         fontColor_ = color;
-        update();
+        if (!caption_.isEmpty()) { // only the caption's pixels change
+            const QRect text =
+                fontMetrics().boundingRect(rect(), Qt::AlignCenter | Qt::TextSingleLine, caption_);
+            update(text.adjusted(-2, -2, 2, 2));
+        }
     }
 }
 
@@ -145,6 +159,12 @@ void Panel::resizeEvent(QResizeEvent* event) {
     layoutFill();
 }
 
+void Panel::changeEvent(QEvent* event) {
+    if (!skipsRepaint(event)) {
+        QWidget::changeEvent(event);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 Picture::Picture(QWidget* parent, const QString& name, QRect geometry) : QWidget(parent) {
     setObjectName(name);
@@ -153,26 +173,44 @@ Picture::Picture(QWidget* parent, const QString& name, QRect geometry) : QWidget
 
 void Picture::setStretch(bool on) {
     stretch_ = on;
+    updateOpaque();
     update();
 }
 
 void Picture::setPixmap(const QPixmap& pixmap) {
     movie_.reset();
+    shownFrame_ = QImage();
     movieResource_.clear();
     pendingResource_.clear();
     pixmap_ = pixmap;
     if (autoSize_ && !pixmap_.isNull()) {
         resize(pixmap_.deviceIndependentSize().toSize());
     }
+    updateOpaque();
     update();
 }
 
 void Picture::setPictureResource(const QString& fileName) {
     movie_.reset();
+    shownFrame_ = QImage();
     movieResource_.clear();
     pixmap_ = QPixmap();
     pendingResource_ = fileName;
+    if (isVisible()) {
+        pixmap(); // it is painted next anyway
+    }
+    updateOpaque();
     update();
+}
+
+void Picture::updateOpaque() {
+    const QPixmap shown = movie_ ? movie_->currentPixmap() : pendingResource_.isEmpty() ? pixmap_ : QPixmap();
+    bool opaque = !shown.isNull() && !shown.hasAlphaChannel();
+    if (opaque && !stretch_) {
+        const QSizeF drawn = QSizeF(shown.size()) / shown.devicePixelRatio();
+        opaque = drawn.width() >= width() && drawn.height() >= height();
+    }
+    setAttribute(Qt::WA_OpaquePaintEvent, opaque);
 }
 
 const QPixmap& Picture::pixmap() const {
@@ -187,7 +225,9 @@ void Picture::setAnimation(const QString& resource) {
     pixmap_ = QPixmap();
     pendingResource_.clear();
     movie_.reset();
+    shownFrame_ = QImage();
     movieResource_ = resource;
+    updateOpaque();
     if (isVisible()) {
         startMovie();
     }
@@ -198,7 +238,7 @@ void Picture::startMovie() {
     if (!movie_ && !movieResource_.isEmpty()) {
         movie_ = std::make_unique<QMovie>(pictureVariant(movieResource_));
         movie_->setCacheMode(QMovie::CacheAll);
-        connect(movie_.get(), &QMovie::frameChanged, this, [this] { update(); });
+        connect(movie_.get(), &QMovie::frameChanged, this, &Picture::frameChanged);
         if (autoSize_ && movie_->isValid()) {
             movie_->jumpToFrame(0);
             resize(movie_->currentPixmap().deviceIndependentSize().toSize());
@@ -207,6 +247,59 @@ void Picture::startMovie() {
     if (movie_) {
         movie_->start();
     }
+}
+
+namespace {
+// The smallest rectangle holding every pixel in which two images of one size and format differ.
+QRect changedRect(const QImage& a, const QImage& b) {
+    const int w = a.width();
+    const int h = a.height();
+    const auto rowBytes = static_cast<std::size_t>(a.bytesPerLine());
+    int top = 0;
+    while (top < h && std::memcmp(a.constScanLine(top), b.constScanLine(top), rowBytes) == 0) {
+        ++top;
+    }
+    if (top == h) {
+        return {};
+    }
+    int bottom = h - 1;
+    while (bottom > top && std::memcmp(a.constScanLine(bottom), b.constScanLine(bottom), rowBytes) == 0) {
+        --bottom;
+    }
+    int left = w;
+    int right = -1;
+    for (int y = top; y <= bottom; ++y) {
+        const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < left; ++x) {
+            if (pa[x] != pb[x]) {
+                left = x;
+                break;
+            }
+        }
+        for (int x = w - 1; x > right; --x) {
+            if (pa[x] != pb[x]) {
+                right = x;
+                break;
+            }
+        }
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+} // namespace
+
+void Picture::frameChanged() {
+    updateOpaque();
+    const QImage frame = movie_->currentImage();
+    const bool comparable = frame.size() == shownFrame_.size() && frame.format() == shownFrame_.format() &&
+                            frame.depth() == 32 && frame.devicePixelRatio() == shownFrame_.devicePixelRatio();
+    if (!comparable) {
+        update();
+    } else if (const QRect changed = changedRect(frame, shownFrame_); !changed.isEmpty()) {
+        const qreal dpr = frame.devicePixelRatio();
+        update(QRectF(QPointF(changed.topLeft()) / dpr, QSizeF(changed.size()) / dpr).toAlignedRect());
+    }
+    shownFrame_ = frame;
 }
 
 QMovie* Picture::movie() const {
@@ -227,6 +320,37 @@ void Picture::click() {
     }
 }
 
+const QPixmap& Picture::stretched(const QPixmap& source) {
+    const qreal dpr = devicePixelRatioF();
+    const QSize target = (QSizeF(size()) * dpr).toSize();
+    if (stretchedFrom_ == source.cacheKey() && stretched_.size() == target &&
+        stretched_.devicePixelRatio() == dpr) {
+        return stretched_;
+    }
+    stretchedFrom_ = source.cacheKey();
+    const QString key = QStringLiteral("ui::Picture %1 %2x%3 %4")
+                            .arg(source.cacheKey())
+                            .arg(target.width())
+                            .arg(target.height())
+                            .arg(dpr);
+    if (QPixmapCache::find(key, &stretched_)) {
+        return stretched_;
+    }
+    // Drawn with the same smooth transform a direct paint would use, so it looks the same.
+    stretched_ = QPixmap(target);
+    stretched_.setDevicePixelRatio(dpr);
+    if (source.hasAlphaChannel()) {
+        stretched_.fill(Qt::transparent);
+    }
+    {
+        QPainter p(&stretched_);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(QRect(QPoint(0, 0), size()), source);
+    }
+    QPixmapCache::insert(key, stretched_);
+    return stretched_;
+}
+
 void Picture::paintEvent(QPaintEvent*) {
     const QPixmap shown = movie_ ? movie_->currentPixmap() : pixmap();
     if (shown.isNull()) {
@@ -237,7 +361,7 @@ void Picture::paintEvent(QPaintEvent*) {
     // for another device-pixel ratio); a picture drawn pixel for pixel is copied as it is.
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     if (stretch_) {
-        p.drawPixmap(rect(), shown);
+        p.drawPixmap(0, 0, stretched(shown));
     } else {
         p.drawPixmap(0, 0, shown);
     }
@@ -262,7 +386,22 @@ void Picture::mouseReleaseEvent(QMouseEvent* event) {
 
 void Picture::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (!pendingResource_.isEmpty()) {
+        pixmap(); // decoded now rather than at the first paint, so it paints as opaque at once
+        updateOpaque();
+    }
     startMovie();
+}
+
+void Picture::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateOpaque();
+}
+
+void Picture::changeEvent(QEvent* event) {
+    if (!skipsRepaint(event)) {
+        QWidget::changeEvent(event);
+    }
 }
 
 void Picture::hideEvent(QHideEvent* event) {
@@ -299,10 +438,35 @@ void Label::setCaption(const QString& caption) {
 
 void Label::setFontColor(const QColor& color) {
     color_ = color;
+    colorPending_ = true;
+    if (isVisible()) {
+        applyFontColor();
+    }
+}
+
+void Label::applyFontColor() {
+    colorPending_ = false;
     QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, color);
-    pal.setColor(QPalette::Disabled, QPalette::WindowText, color);
+    if (pal.color(QPalette::WindowText) == color_ &&
+        pal.color(QPalette::Disabled, QPalette::WindowText) == color_) {
+        return;
+    }
+    pal.setColor(QPalette::WindowText, color_);
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, color_);
     setPalette(pal);
+}
+
+void Label::showEvent(QShowEvent* event) {
+    if (colorPending_) {
+        applyFontColor();
+    }
+    QLabel::showEvent(event);
+}
+
+void Label::changeEvent(QEvent* event) {
+    if (!skipsRepaint(event)) {
+        QLabel::changeEvent(event);
+    }
 }
 
 void Label::setOutline(const QColor& color) {
@@ -416,6 +580,7 @@ ListBox::ListBox(QWidget* parent, const QString& name, QRect geometry, int rowHe
     : QWidget(parent), rowHeight_(rowHeight) {
     setObjectName(name);
     setGeometry(geometry);
+    setAttribute(Qt::WA_OpaquePaintEvent); // it fills its whole rectangle
 }
 
 void ListBox::setItems(const QStringList& items) {
@@ -433,6 +598,12 @@ void ListBox::setItem(int index, const QString& text) {
 void ListBox::setTextColor(const QColor& color) {
     text_ = color;
     update();
+}
+
+void ListBox::changeEvent(QEvent* event) {
+    if (!skipsRepaint(event)) {
+        QWidget::changeEvent(event);
+    }
 }
 
 QString ListBox::shownText(int index) const {

@@ -7,10 +7,15 @@
 // the same parent, so they lie beneath them. Clicks go to the topmost visible widget under
 // the pointer; a picture without a click handler takes the click and does nothing, and a
 // disabled widget passes it to its nearest enabled ancestor.
+//
+// Painting: panels, list boxes and pictures that cover themselves with an opaque picture are
+// opaque painters (nothing beneath them is painted for them), and panels, pictures, labels and
+// list boxes look the same enabled or disabled, so locking the board repaints nothing.
 
 #include "ui/Handler.h"
 
 #include <QColor>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMovie>
@@ -61,6 +66,7 @@ class Panel : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void layoutFill();
@@ -111,14 +117,27 @@ class Picture : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void startMovie();
+    // Marks the picture as an opaque painter while what it shows covers it without
+    // transparency, so nothing beneath it is painted again with every frame.
+    void updateOpaque();
+    // Repaints only the pixels the animation's new frame changed (none when it repeats one).
+    void frameChanged();
+    // The picture scaled to the widget's size in device pixels, scaled once per picture and size.
+    const QPixmap& stretched(const QPixmap& source);
 
     mutable QPixmap pixmap_;
+    QPixmap stretched_;
+    qint64 stretchedFrom_ = 0; // the cache key of the picture stretched_ was made from
+
     mutable QString pendingResource_;
     QString movieResource_;
     std::unique_ptr<QMovie> movie_;
+    QImage shownFrame_; // the animation frame on screen
     bool autoSize_ = false;
     bool stretch_ = false;
     bool pressed_ = false;
@@ -137,6 +156,7 @@ class Label : public QLabel {
     void setCaption(const QString& caption);
 
     QColor fontColor() const { return color_; }
+    // A hidden label takes its new colour when it is shown again.
     void setFontColor(const QColor& color);
 
     // A dark rim drawn with the text (a crisp 1-pixel outline and a softer one around it), so
@@ -146,10 +166,15 @@ class Label : public QLabel {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
+    void applyFontColor();
+
     bool autoSize_;
     QColor color_;
+    bool colorPending_ = false;
     QColor outline_; // invalid: no outline
 };
 
@@ -257,6 +282,7 @@ class ListBox : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     QStringList items_;

@@ -1,0 +1,330 @@
+#!/usr/bin/env bash
+# Measures the game beside a peer a player might pick instead (GCompris's memory activity,
+# Debian gcompris-qt, with its OpenGL and its software renderer), each under its own Xvfb and
+# openbox, interleaved, and prints one table per screen size: min / median / max of the rounds
+# and the ratio of the medians (game / peer).
+#
+#   bench/versus-peer.sh [--rounds N] [--window SECONDS] [--sizes "WxH ..."] [--game PATH]
+#                        [--no-peer] [--keep DIR] [--nice N]
+#
+# --rounds (3) rounds, each running every program once per size; --window (60) seconds of each
+# CPU measurement; --sizes ("1280x800 1920x1080"); --game the game's program (build/TeskraEarth);
+# --no-peer measures the game alone; --keep DIR keeps the raw figures, logs and screenshots;
+# --nice the niceness of the X servers and programs (-10 as root, so that other work on the
+# machine disturbs the timings less; both programs get the same).
+# A quick run while developing: --rounds 1 --window 10.
+#
+# What is measured, per program and size:
+#   memory     resident set (RSS) and proportional set (PSS) from /proc/PID/smaps_rollup, on
+#              the menu after start-up and on a board (the peer: its board)
+#   CPU        CPU time of all the process's threads over the window, in % of one core: the
+#              menu (slideshow, animations, music), a board waiting for a click, and the
+#              computer's turns (summed over as many turns as fill the window); the peer's
+#              board waiting for a click
+#   map        process start to its first viewable window
+#   click      button release to the first changed pixels of the clicked card (an X image poll
+#              in bench/xprobe.c), every card of the human's turns: median and p95
+# The game plays with OpenAL's null device (a sound device that mixes into nothing). It stops
+# only the processes it started.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+rounds=3
+window=60
+sizes="1280x800 1920x1080"
+game="$root/build/TeskraEarth"
+with_peer=1
+keep=""
+nice_level=0
+[ "$(id -u)" -eq 0 ] && nice_level=-10
+peer_bin=/usr/games/gcompris-qt
+
+usage() { awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; }
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --rounds) rounds="$2"; shift 2 ;;
+    --window) window="$2"; shift 2 ;;
+    --sizes) sizes="$2"; shift 2 ;;
+    --game) game="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"; shift 2 ;;
+    --no-peer) with_peer=0; shift ;;
+    --keep) keep="$2"; shift 2 ;;
+    --nice) nice_level="$2"; shift 2 ;;
+    -h|--help) usage; exit 0 ;;
+    *) echo "unknown option: $1" >&2; usage >&2; exit 2 ;;
+    esac
+done
+[ -x "$game" ] || { echo "no game at $game: build it first (bash test.sh)" >&2; exit 1; }
+snd="$(dirname "$game")/../assets/snd.sdl"
+[ -f "$snd" ] || snd="$root/assets/snd.sdl"
+
+# ---- tools and the peer ------------------------------------------------------------------
+install_missing() {
+    local missing=() pkg
+    for pkg in "$@"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}" >&2
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+}
+install_missing xvfb openbox x11-utils imagemagick gcc libx11-dev libxtst-dev
+# The peer draws its pictures from SVG, which needs Qt's SVG module (not among its dependencies).
+[ "$with_peer" = 1 ] && install_missing gcompris-qt libqt5svg5
+
+work="$(mktemp -d /tmp/versus-peer.XXXXXX)"
+[ -n "$keep" ] && { mkdir -p "$keep"; work="$(cd "$keep" && pwd)"; }
+probe="$work/xprobe"
+cc -O2 -o "$probe" "$root/bench/xprobe.c" -lX11 -lXtst
+results="$work/results.txt"
+: >"$results"
+
+# ---- processes we started ------------------------------------------------------------------
+started=()
+stop_started() {
+    local pid
+    for pid in "${started[@]}"; do
+        kill -- "-$pid" 2>/dev/null || kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${started[@]}"; do
+        for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    done
+    started=()
+}
+trap 'stop_started; [ -z "$keep" ] && rm -rf "$work"' EXIT
+
+start_display() { # SIZE -> sets DISPLAY
+    local n
+    for n in $(seq 50); do
+        local d=$(( (RANDOM % 500) + 400 ))
+        [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ] && continue
+        export DISPLAY=":$d"
+        break
+    done
+    setsid nice -n "$nice_level" Xvfb "$DISPLAY" -screen 0 "${1}x24" -nolisten tcp >/dev/null 2>&1 &
+    started+=($!)
+    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+    setsid nice -n "$nice_level" openbox >/dev/null 2>&1 &
+    started+=($!)
+    sleep 0.5
+}
+
+# Sums the CPU time of every thread of PID, in nanoseconds.
+cpu_ns() {
+    local total=0 t
+    for t in /proc/"$1"/task/*/schedstat; do
+        read -r ns _ <"$t" 2>/dev/null && total=$((total + ns))
+    done
+    echo "$total"
+}
+# CPU of PID over SECONDS, in % of one core.
+cpu_over() {
+    local a b
+    a=$(cpu_ns "$1")
+    sleep "$2"
+    b=$(cpu_ns "$1")
+    echo "scale=3; ($b - $a) / ($2 * 10000000)" | bc -l
+}
+mem_kib() { # PID FIELD(Rss|Pss)
+    awk -v f="$2:" '$1 == f { print $2 }' /proc/"$1"/smaps_rollup
+}
+record() { # APP SIZE MEASURE VALUE
+    echo "$1 $2 $3 $4" >>"$results"
+}
+record_mem() { # APP SIZE PHASE PID
+    record "$1" "$2" "rss_$3" "$(echo "scale=2; $(mem_kib "$4" Rss) / 1024" | bc -l)"
+    record "$1" "$2" "pss_$3" "$(echo "scale=2; $(mem_kib "$4" Pss) / 1024" | bc -l)"
+}
+
+# ---- the game ------------------------------------------------------------------------------
+# Design positions of the 28 spots (the board's layout), in board coordinates.
+spots=(640,310 240,20 676,192 112,32 832,64 48,184 56,296 400,96 488,48 112,272 640,104 25,104 160,120
+    572,384 280,280 488,304 304,128 208,216 384,232 733,392 410,376 710,24 845,184 836,328 88,392 472,192
+    236,384 776,248)
+
+run_game() { # SIZE ROUND
+    local size="$1" w="${1%x*}" h="${1#*x}" app=teskra
+    start_display "$size"
+    local wd="$work/game-$size-$2"
+    mkdir -p "$wd"
+    cp "$snd" "$wd/snd.sdl"
+    local pid map
+    read -r pid map < <(cd "$wd" && ALSOFT_DRIVERS=null nice -n "$nice_level" "$probe" launch "$wd/log" "$game")
+    started+=("$pid")
+    record $app "$size" map_ms "$map"
+
+    # The board's place on the screen (the window fills the screen).
+    local bx=$((w / 2 - 500)) by=$((h / 2 - 553 / 2 + 20))
+    local valx=$bx valy=$((by - 43))
+
+    sleep 7 # start-up opens the menu after about four seconds
+    record_mem $app "$size" menu "$pid"
+    record $app "$size" cpu_menu "$(cpu_over "$pid" "$window")"
+    [ -n "$keep" ] && import -window root "$wd/menu.png"
+
+    # Player against the computer, then Start.
+    "$probe" click $((valx + 169)) $((valy + 37)) 0 0 1 1 1 >/dev/null || true
+    sleep 0.5
+    "$probe" click $((valx + 810)) $((valy + 33)) 0 0 1 1 1 >/dev/null || true
+    sleep 3
+    "$probe" move $((w - 1)) $((h - 1))
+    sleep 0.5
+    record_mem $app "$size" board "$pid"
+    [ -n "$keep" ] && import -window root "$wd/board.png"
+    record $app "$size" cpu_board "$(cpu_over "$pid" "$window")"
+
+    # Turns: the human reveals two cards; on a miss the computer plays until the holder's
+    # name shows the human again. The holder's label lies at (457, 14) on the board.
+    local lx=$((bx + 440)) ly=$((by + 10)) lw=150 lh=24
+    local human
+    human=$("$probe" hash $lx $ly $lw $lh)
+    local comp_ns=0 comp_s=0 turns=0 i
+    local -a order
+    while [ "$(echo "$comp_s < $window" | bc -l)" = 1 ] && [ $turns -lt 60 ]; do
+        turns=$((turns + 1))
+        # Two click points on top of different cards: a point whose card does not change is
+        # bare board (its card was found) and is skipped.
+        mapfile -t order < <(printf '%s\n' "${spots[@]}" | shuf)
+        local clicked=0 first=""
+        for i in "${order[@]}"; do
+            local x=$((bx + ${i%,*} + 67)) y=$((by + ${i#*,} + 60))
+            if [ -n "$first" ]; then # not inside any card that lies under the first point
+                local fx=${first%,*} fy=${first#*,} inside=0 s
+                for s in "${spots[@]}"; do
+                    local sx=$((bx + ${s%,*})) sy=$((by + ${s#*,}))
+                    if [ $fx -ge $sx ] && [ $fx -lt $((sx + 135)) ] && [ $fy -ge $sy ] && [ $fy -lt $((sy + 120)) ] &&
+                        [ $x -ge $((sx - 1)) ] && [ $x -le $((sx + 136)) ] && [ $y -ge $((sy - 1)) ] &&
+                        [ $y -le $((sy + 121)) ]; then
+                        inside=1
+                    fi
+                done
+                [ $inside = 1 ] && continue
+            fi
+            local ms
+            ms=$("$probe" click $x $y $((x - 8)) $((y - 8)) 16 16 300) || true
+            [ "$ms" = timeout ] && continue
+            record $app "$size" click_ms "$ms"
+            clicked=$((clicked + 1))
+            first="$x,$y"
+            [ $clicked = 2 ] && break
+        done
+        "$probe" move $((w - 1)) $((h - 1))
+        [ $clicked -lt 2 ] && break # the game is over
+        # Timer1 resolves the turn two seconds after the second card.
+        local changed
+        changed=$("$probe" wait $lx $ly $lw $lh "$human" differ 2600) || true
+        [ "$changed" = timeout ] && continue # a found set: the human plays on
+        sleep 0.1
+        local a b t0 t1
+        a=$(cpu_ns "$pid")
+        t0=$(date +%s%N)
+        "$probe" wait $lx $ly $lw $lh "$human" same 60000 >/dev/null || break
+        b=$(cpu_ns "$pid")
+        t1=$(date +%s%N)
+        comp_ns=$((comp_ns + b - a))
+        comp_s=$(echo "scale=3; $comp_s + ($t1 - $t0) / 1000000000" | bc -l)
+        sleep 0.2
+    done
+    if [ "$(echo "$comp_s > 0" | bc -l)" = 1 ]; then
+        record $app "$size" cpu_comp "$(echo "scale=3; $comp_ns / ($comp_s * 10000000)" | bc -l)"
+    fi
+    stop_started
+}
+
+# ---- the peer ------------------------------------------------------------------------------
+run_peer() { # SIZE ROUND RENDERER(gl|sw)
+    local size="$1" w="${1%x*}" h="${1#*x}" app="peer-$3"
+    start_display "$size"
+    local home="$work/peer-$3-$size-$2"
+    mkdir -p "$home/.config/gcompris"
+    # A configuration as after the first run, so no welcome box covers the board.
+    printf '[Internal]\nexeCount=1\nlastGCVersionRan=30100\n' >"$home/.config/gcompris/gcompris-qt.conf"
+    local renderer=--software-renderer
+    [ "$3" = gl ] && renderer=--opengl-renderer
+    local pid map
+    read -r pid map < <(cd "$home" && HOME="$home" nice -n "$nice_level" "$probe" launch "$home/log" "$peer_bin" --launch memory \
+        --fullscreen "$renderer")
+    started+=("$pid")
+    record "$app" "$size" map_ms "$map"
+    sleep 12 # loading, then the memory board
+    "$probe" move $((w - 1)) $((h - 1))
+    sleep 1
+    record_mem "$app" "$size" board "$pid"
+    [ -n "$keep" ] && import -window root "$home/board.png"
+    record "$app" "$size" cpu_board "$(cpu_over "$pid" "$window")"
+    # The first card (top left of the grid) and the one beside it, at their place on the
+    # screen as a share of its size.
+    local cy=$((h * 20 / 100)) ms
+    for cx in $((w * 14 / 100)) $((w * 42 / 100)); do
+        ms=$("$probe" click "$cx" "$cy" $((cx - 40)) $((cy - 40)) 80 80 1000) || true
+        [ "$ms" != timeout ] && record "$app" "$size" click_ms "$ms"
+        sleep 0.3
+    done
+    stop_started
+}
+
+# ---- the runs ------------------------------------------------------------------------------
+for r in $(seq "$rounds"); do
+    for size in $sizes; do
+        echo "round $r, $size: game" >&2
+        run_game "$size" "$r"
+        if [ "$with_peer" = 1 ]; then
+            echo "round $r, $size: peer (OpenGL)" >&2
+            run_peer "$size" "$r" gl
+            echo "round $r, $size: peer (software)" >&2
+            run_peer "$size" "$r" sw
+        fi
+    done
+done
+
+# ---- the table -----------------------------------------------------------------------------
+# Per measure: min / median / max over the rounds (the click: median and p95 over every card).
+stats() { # APP SIZE MEASURE -> "min med max" or "- - -"
+    awk -v a="$1" -v s="$2" -v m="$3" '$1 == a && $2 == s && $3 == m { print $4 }' "$results" | sort -g |
+        awk '{ v[NR] = $1 } END {
+            if (NR == 0) { print "- - - -"; exit }
+            med = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+            p = int(0.95 * NR + 0.999); if (p < 1) p = 1; if (p > NR) p = NR
+            printf "%g %g %g %g\n", v[1], med, v[NR], v[p] }'
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "-" || b == "-" || b == 0) print "-"; else printf "%.2f", a / b }'; }
+
+row() { # SIZE LABEL MEASURE PEER_MEASURE UNIT
+    local size="$1" label="$2" m="$3" pm="$4" unit="$5"
+    local g gl sw
+    read -r gmin gmed gmax gp95 <<<"$(stats teskra "$size" "$m")"
+    read -r lmin lmed lmax lp95 <<<"$(stats peer-gl "$size" "$pm")"
+    read -r smin smed smax sp95 <<<"$(stats peer-sw "$size" "$pm")"
+    if [ "$m" = click_ms ]; then
+        g="$gmed (p95 $gp95, max $gmax)"
+        gl="$lmed (max $lmax)"
+        sw="$smed (max $smax)"
+    else
+        g="$gmin / $gmed / $gmax"
+        gl="$lmin / $lmed / $lmax"
+        sw="$smin / $smed / $smax"
+    fi
+    [ "$pm" = - ] && { gl=""; sw=""; lmed="-"; smed="-"; }
+    printf '| %s (%s) | %s | %s | %s | %s · %s |\n' "$label" "$unit" "$g" "$gl" "$sw" \
+        "$(ratio "$gmed" "$lmed")" "$(ratio "$gmed" "$smed")"
+}
+
+for size in $sizes; do
+    echo
+    echo "### $size — $rounds round(s), CPU windows of $window s"
+    echo
+    echo "| Measure | Teskra Earth min / median / max | peer OpenGL | peer software | ratio GL · SW |"
+    echo "|---|---|---|---|---|"
+    row "$size" "resident memory, menu" rss_menu - MiB
+    row "$size" "PSS, menu" pss_menu - MiB
+    row "$size" "resident memory, board" rss_board rss_board MiB
+    row "$size" "PSS, board" pss_board pss_board MiB
+    row "$size" "CPU, menu vs the peer's idle board" cpu_menu cpu_board "% core"
+    row "$size" "CPU, board waiting" cpu_board cpu_board "% core"
+    row "$size" "CPU, computer's turn" cpu_comp cpu_board "% core"
+    row "$size" "first window mapped" map_ms map_ms ms
+    row "$size" "click → first face pixels" click_ms click_ms ms
+done
+[ -n "$keep" ] && echo && echo "raw figures: $results"

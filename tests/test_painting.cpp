@@ -1,0 +1,207 @@
+// What the components paint and when: opaque painters, no repaint when the board is locked,
+// stretched pictures that look as a direct smooth paint does, animations that repaint only
+// the pixels a frame changes, and labels that take a colour given while they were hidden.
+#include "ui/Components.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+// Counts the paint events of every widget it watches.
+class PaintCounter : public QObject {
+  public:
+    std::map<QObject*, int> paints;
+    void watch(QWidget* w) {
+        w->installEventFilter(this);
+        paints[w] = 0;
+    }
+    int total() const {
+        int n = 0;
+        for (const auto& [w, count] : paints) {
+            n += count;
+        }
+        return n;
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints[watched];
+        }
+        return false;
+    }
+};
+
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+QPixmap solid(QSize size, QColor colour) {
+    QPixmap p(size);
+    p.fill(colour);
+    return p;
+}
+
+QPixmap gradient(QSize size) {
+    QImage img(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            img.setPixel(x, y, qRgb(x * 255 / size.width(), y * 255 / size.height(), (x * y) % 256));
+        }
+    }
+    return QPixmap::fromImage(img);
+}
+
+TEST(Painting, OpaqueOnlyWhereAnOpaquePictureCoversTheComponent) {
+    QWidget window;
+    window.resize(300, 300);
+    auto* panel = new ui::Panel(&window, "panel", QRect(0, 0, 200, 200));
+    struct Case {
+        const char* what;
+        QPixmap pixmap;
+        bool stretch;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"an opaque picture of its size", solid({50, 40}, Qt::red), false, true},
+        {"an opaque picture larger than it", solid({80, 60}, Qt::red), false, true},
+        {"an opaque picture smaller than it", solid({30, 40}, Qt::red), false, false},
+        {"a smaller opaque picture stretched", solid({30, 20}, Qt::red), true, true},
+        {"a picture with transparency", solid({50, 40}, Qt::transparent), true, false},
+        {"no picture (a click area)", QPixmap(), false, false},
+    };
+    for (const Case& c : cases) {
+        ui::Picture picture(panel, "picture", QRect(10, 10, 50, 40));
+        picture.setStretch(c.stretch);
+        picture.setPixmap(c.pixmap);
+        EXPECT_EQ(picture.testAttribute(Qt::WA_OpaquePaintEvent), c.opaque) << c.what;
+    }
+    EXPECT_TRUE(panel->testAttribute(Qt::WA_OpaquePaintEvent)) << "a panel fills its rectangle";
+
+    // A picture from a resource is opaque once it is shown (it is decoded then).
+    ui::Picture back(panel, "back", QRect(0, 0, 135, 120));
+    back.setPictureResource("Back.png");
+    EXPECT_FALSE(back.testAttribute(Qt::WA_OpaquePaintEvent));
+    window.show();
+    EXPECT_TRUE(back.testAttribute(Qt::WA_OpaquePaintEvent));
+}
+
+TEST(Painting, LockingABoardRepaintsNothing) {
+    QWidget window;
+    window.resize(400, 300);
+    auto* board = new ui::Panel(&window, "board", QRect(0, 0, 400, 300));
+    PaintCounter counter;
+    counter.watch(board);
+    for (int n = 0; n < 4; ++n) {
+        auto* spot = new ui::Panel(board, QString("spot%1").arg(n), QRect(10 + n * 90, 10, 80, 70));
+        auto* card = new ui::Picture(spot, QString("card%1").arg(n), QRect());
+        card->setStretch(true);
+        card->setPixmap(gradient({135, 120}));
+        spot->fillWith(card);
+        counter.watch(spot);
+        counter.watch(card);
+    }
+    auto* label = new ui::Label(board, "label", {10, 200}, "Player One", QFont(), Qt::white);
+    counter.watch(label);
+    window.show();
+    settle();
+    const QImage before = window.grab().toImage();
+    ASSERT_GT(counter.total(), 0);
+
+    for (const bool enabled : {false, true}) {
+        counter.paints.clear();
+        board->setEnabled(enabled);
+        settle();
+        EXPECT_EQ(counter.total(), 0) << (enabled ? "unlocking" : "locking") << " repainted";
+        EXPECT_EQ(window.grab().toImage(), before) << "a locked board looks as before";
+    }
+}
+
+TEST(Painting, StretchedPicturesLookAsADirectSmoothPaint) {
+    const QPixmap source = gradient({135, 120});
+    for (const QSize size : {QSize(133, 118), QSize(131, 116), QSize(530, 283), QSize(135, 120)}) {
+        ui::Picture picture(nullptr, "picture", QRect(QPoint(0, 0), size));
+        picture.setStretch(true);
+        picture.setPixmap(source);
+        QImage expected(size, QImage::Format_RGB32);
+        {
+            QPainter p(&expected);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawPixmap(QRect(QPoint(0, 0), size), source);
+        }
+        const QImage first = picture.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage again = picture.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(first, expected) << size.width() << "x" << size.height();
+        EXPECT_EQ(again, expected) << size.width() << "x" << size.height() << ", painted again";
+    }
+    // A new picture of the same size is shown, not the one scaled before.
+    ui::Picture picture(nullptr, "picture", QRect(0, 0, 60, 50));
+    picture.setStretch(true);
+    picture.setPixmap(solid({135, 120}, Qt::red));
+    picture.grab();
+    picture.setPixmap(solid({135, 120}, Qt::blue));
+    EXPECT_EQ(picture.grab().toImage().pixel(30, 25), QColor(Qt::blue).rgb());
+}
+
+TEST(Painting, EveryAnimationFrameReachesTheScreenExactly) {
+    QWidget window;
+    window.resize(420, 120);
+    window.setAutoFillBackground(true);
+    auto* banner = new ui::Picture(&window, "banner", QRect(10, 10, 400, 100));
+    banner->setAnimation(":/pictures/imageanim.gif");
+    window.show();
+    settle();
+    QMovie* movie = banner->movie();
+    ASSERT_NE(movie, nullptr);
+    movie->setPaused(true);
+    PaintCounter counter;
+    counter.watch(banner);
+    const int frames = movie->frameCount();
+    ASSERT_GT(frames, 2);
+    int repainted = 0;
+    for (int i = 0; i < frames + 2; ++i) { // once round and on into the next loop
+        ASSERT_TRUE(movie->jumpToNextFrame() || movie->jumpToFrame(0)) << "frame " << i;
+        const int paintsBefore = counter.total();
+        settle();
+        repainted += counter.total() > paintsBefore ? 1 : 0;
+        const QImage screen = window.screen()
+                                  ->grabWindow(window.winId(), 10, 10, 400, 100)
+                                  .toImage()
+                                  .convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(screen, movie->currentImage().convertToFormat(QImage::Format_RGB32))
+            << "frame " << movie->currentFrameNumber();
+    }
+    EXPECT_GT(repainted, 0);
+}
+
+TEST(Painting, AHiddenLabelShowsTheColourItWasGiven) {
+    QWidget window;
+    window.resize(100, 50);
+    auto* label = new ui::Label(&window, "rank", {0, 0}, "1 ", QFont(), Qt::gray);
+    window.show();
+    label->hide();
+    for (const QColor colour : {QColor(Qt::white), QColor(Qt::gray), QColor(Qt::white)}) {
+        label->setFontColor(colour);
+        EXPECT_EQ(label->fontColor(), colour);
+    }
+    label->show();
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_EQ(label->palette().color(QPalette::Disabled, QPalette::WindowText), QColor(Qt::white));
+    label->setFontColor(Qt::gray); // shown: at once
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::gray));
+}
+
+} // namespace
