@@ -49,7 +49,7 @@ QImage clearImage(int w, int h) {
     return blankImage(w, h, Qt::transparent);
 }
 
-void savePng(const QImage& image, const QString& path) {
+void savePng(const QImage& image, const QString& path, int zlibLevel) {
     // Opaque 24-bit pictures, except palette images and straight-alpha ones (the icons), which keep
     // their format; no time or text chunks are written.
     const bool keep = image.format() == QImage::Format_Indexed8 || image.format() == QImage::Format_ARGB32;
@@ -57,7 +57,8 @@ void savePng(const QImage& image, const QString& path) {
     out.setDotsPerMeterX(3780);
     out.setDotsPerMeterY(3780);
     QImageWriter writer(path, "png");
-    writer.setQuality(0); // smallest files: quality 0 is zlib level 9 for PNG
+    // Qt's PNG quality q is zlib level (100 - q) * 9 / 91: quality 0 is level 9.
+    writer.setQuality(zlibLevel >= 9 ? 0 : (9 - std::clamp(zlibLevel, 0, 9)) * 91 / 9 + 1);
     if (!writer.write(out)) {
         throw std::runtime_error("cannot write " + path.toStdString());
     }

@@ -61,7 +61,8 @@ int scaleOf(const QImage& image);
 QImage blankImage(int w, int h, const QColor& fill = Qt::black);
 // A transparent image of w x h logical pixels at the current pixel scale.
 QImage clearImage(int w, int h);
-void savePng(const QImage& image, const QString& path);
+// Smallest files by default (zlib level 9); the build-time variants pass a faster level.
+void savePng(const QImage& image, const QString& path, int zlibLevel = 9);
 
 // Fonts registered from assets/fonts; family names as the font database reports them.
 struct Fonts {

@@ -92,7 +92,7 @@ void writeVariants(const gen::Earth& earth, const QString& outDir, int k) {
     QStringList written;
     auto save = [&](const QString& file, const QImage& img) {
         const QString name = QString(file).insert(file.lastIndexOf('.'), suffix);
-        gen::savePng(img, outDir + "/" + name);
+        gen::savePng(img, outDir + "/" + name, 3); // build output: speed over size
         written << name;
     };
     auto gif = [&](const QString& file, const gen::IndexedFrames& anim) {
