@@ -42,6 +42,11 @@ ui::Picture* picture(QWidget* parent, const QString& name, QRect geometry, const
     return p;
 }
 
+// A picture of the menu strip showing the resource named after it.
+ui::Picture* stripPicture(QWidget* strip, const QString& name, QRect geometry) {
+    return picture(strip, name, geometry, name + QStringLiteral(".png"));
+}
+
 // A picture-less click area with the hand cursor.
 ui::Picture* clickArea(QWidget* parent, const QString& name, QRect geometry) {
     auto* p = new ui::Picture(parent, name, geometry);
@@ -176,9 +181,7 @@ void TForm1::buildMenuStrip() {
     PanelVal = blackPanel(this, QStringLiteral("PanelVal"), QRect(0, 0, 1000, 52));
     PanelVal->setFontColor(white);
 
-    auto lit = [this](const QString& name, QRect geometry) {
-        return picture(PanelVal, name, geometry, name + QStringLiteral(".png"));
-    };
+    auto lit = [this](const QString& name, QRect geometry) { return stripPicture(PanelVal, name, geometry); };
     Imagemeny = lit(QStringLiteral("Imagemeny"), QRect(0, 1, 1000, 50));
     ImageLevelmeny = lit(QStringLiteral("ImageLevelmeny"), QRect(355, 3, 280, 43));
     ImageLevelmeny->hide();
@@ -208,12 +211,16 @@ void TForm1::buildMenuStrip() {
     Imageplayerplayer = lit(QStringLiteral("Imageplayerplayer"), QRect(223, 29, 120, 21));
     Imageplayerplayer->hide();
 
-    auto litDigit = [&](int d, QRect geometry, bool visible) {
-        auto* p = lit(QStringLiteral("Imagec%1").arg(d), geometry);
+    buildDigitRow();
+}
+
+void TForm1::buildDigitRow() {
+    auto litDigit = [this](int d, QRect geometry, bool visible) {
+        auto* p = stripPicture(PanelVal, QStringLiteral("Imagec%1").arg(d), geometry);
         p->setVisible(visible);
         Imagec[d] = p;
     };
-    auto digitArea = [&](int d, const QString& name, QRect geometry, bool visible) {
+    auto digitArea = [this](int d, const QString& name, QRect geometry, bool visible) {
         auto* p = clickArea(PanelVal, name, geometry);
         p->setVisible(visible);
         Imagectom[d] = p;

@@ -233,6 +233,7 @@ class TForm1 : public QWidget {
     void buildScoreBoxes();
     void buildMenuScreen();
     void buildMenuStrip();
+    void buildDigitRow(); // the strip's digits, on top of its other pictures
     void buildHighScorePanel();
     void buildHiddenControls();
     void buildTimers();
