@@ -87,12 +87,23 @@ for xdg in "$tmp/file-home" "$tmp/blocked"; do
     check "unusable $xdg: the game is not started" test "$(grep -c '^arg=' "$STUB_LOG")" -eq 1
 done
 check "the file in the way is left as it was" test "$(cat "$tmp/blocked/teskra-earth")" = x
-if [ "$(id -u)" -ne 0 ]; then
-    mkdir -p "$tmp/readonly"
-    chmod 555 "$tmp/readonly"
-    run_stub "$home" "$tmp/readonly"
-    check "read-only data home: exit 1" test "$status" -eq 1
+# A data folder that is there but the player may not write to. Root ignores permissions, so as root the launcher
+# runs as nobody.
+as_player=()
+if [ "$(id -u)" -eq 0 ]; then
+    as_player=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
+mkdir -p "$tmp/readonly/teskra-earth"
+chmod 555 "$tmp/readonly/teskra-earth" "$tmp/readonly"
+chmod 755 "$tmp"
+: >"$STUB_LOG"
+chmod 666 "$STUB_LOG"
+(cd / && "${as_player[@]}" env -i PATH="$PATH" STUB_LOG="$STUB_LOG" HOME="$tmp/readonly" \
+    XDG_DATA_HOME="$tmp/readonly" "$stub/bin/teskra-earth" 2>"$tmp/stderr")
+status=$?
+check "read-only data home: exit 1" test "$status" -eq 1
+check "read-only data home: message shown by the game" \
+    grep -qx "arg=--message=Teskra Earth cannot create or write its data folder $tmp/readonly/teskra-earth" "$STUB_LOG"
 rm "$stub/share/teskra-earth/snd.sdl"
 run_stub "$home" "$tmp/xdg"
 check "no installed snd.sdl: exit 1" test "$status" -eq 1

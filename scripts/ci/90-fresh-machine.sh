@@ -1,0 +1,4 @@
+#!/usr/bin/env bash
+# CI stage: the README's commands and the Debian package on a bare Debian 12 root.
+set -euo pipefail
+exec bash "$(dirname "${BASH_SOURCE[0]}")/../fresh-machine-check.sh"
