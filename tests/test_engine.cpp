@@ -667,6 +667,16 @@ TEST_F(ComputerGameTest, NoEntryCursorOverTheWholeBoardDuringTheComputersTurn) {
         for (const QPoint at : {otherCard, menuPicture, bareBoard, strip, lastCard, restAt}) {
             EXPECT_EQ(cursorAt(*form, at), Qt::ForbiddenCursor) << at.x() << "," << at.y();
         }
+        if (rest == Rest::LastCard) {
+            // Over every component in view, wherever it shows.
+            for (QWidget* w : form->findChildren<QWidget*>()) {
+                const QPoint centre = w->mapTo(form.get(), w->rect().center());
+                if (w->isVisible() && form->childAt(centre) == w) {
+                    EXPECT_EQ(cursorAt(*form, centre), Qt::ForbiddenCursor) << w->objectName().toStdString();
+                }
+            }
+            cursorAt(*form, restAt);
+        }
         form->TimerComp->fire(); // the hand-over to the resolution
         EXPECT_NE(form->windowHandle()->cursor().shape(), Qt::ForbiddenCursor);
         EXPECT_NE(cursorAt(*form, otherCard), Qt::ForbiddenCursor);

@@ -17,8 +17,15 @@ void FormTest::buildForm(int width, int height) {
     form->setCuePlayer(&cues);
     form->FormCreate();
     form->setGeometry(0, 0, width, height);
+    // The timers that run from creation are held while the window is shown: on a busy machine
+    // the wait could otherwise take a tick of theirs, and the window would no longer be as
+    // built. They run again, with fresh intervals, when the test begins.
+    form->Timer2->setEnabled(false);
+    form->Timer3->setEnabled(false);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->Timer2->setEnabled(true);
+    form->Timer3->setEnabled(true);
     form->FormResize();
     form->ActivationPlacement();
 }
