@@ -1,9 +1,13 @@
 // The committed sound libraries: assets/snd.sdl holds every cue in a format the player loads,
-// within its length, at sensible levels and with silent ends; assets/tick.sdl is the built-in
-// library; and the generator in tools/sounds makes both files again byte for byte.
+// within its length, with silent ends, balanced with the music (loudness measured to EBU R 128
+// with libebur128), never clipping where play overlaps cues, and each effect with its character;
+// assets/tick.sdl is the built-in library; and the generator in tools/sounds makes both files
+// again byte for byte.
 
 #include "core/SoundCues.h"
 #include "core/SoundLibrary.h"
+
+#include "Loudness.h"
 
 #include <QProcess>
 #include <QStringList>
@@ -61,6 +65,10 @@ class SoundAssets : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { library_ = core::readSoundLibraryFile(assetDir + "/snd.sdl"); }
     static void TearDownTestSuite() { library_.clear(); }
+    // A sound as the player builds it: pan and volume applied.
+    static sounds::StereoPcm heard(int cue) {
+        return sounds::heardAs(library_.at(static_cast<std::size_t>(cue)));
+    }
     static std::vector<core::LibrarySound> library_;
 };
 
@@ -83,10 +91,10 @@ const Role roles[] = {
     {core::CueCardTurned, "card flip", 0.05, 0.25, false},
     {core::CueGameMusic, "game music", 60.0, 120.0, true},
     {5, "spare", 0.01, 0.5, false},
-    {core::CueNoSet, "gentle no", 0.15, 0.6, false},
-    {core::CueTransition, "whoosh", 0.3, 1.0, false},
+    {core::CueNoSet, "gentle no", 0.3, 1.3, false},
+    {core::CueTransition, "whoosh", 0.25, 0.6, false}, // heard at every screen change: short
     {8, "spare", 0.01, 0.5, false},
-    {core::CueClick, "click", 0.01, 0.06, false},
+    {core::CueClick, "click", 0.01, 0.08, false},
     {core::CueMenuMusic, "menu music", 30.0, 90.0, true},
 };
 
@@ -119,7 +127,7 @@ TEST_F(SoundAssets, LibraryHoldsEveryCueInAFormatThePlayerLoads) {
     }
 }
 
-TEST_F(SoundAssets, LevelsLeaveHeadroomAndKeepTheMusicBelowTheEffects) {
+TEST_F(SoundAssets, LevelsLeaveHeadroomWithSilentEndsAndNoOffset) {
     ASSERT_GE(library_.size(), 11u);
     for (const Role& role : roles) {
         SCOPED_TRACE(std::string("sound ") + std::to_string(role.index) + " (" + role.what + ")");
@@ -128,11 +136,11 @@ TEST_F(SoundAssets, LevelsLeaveHeadroomAndKeepTheMusicBelowTheEffects) {
         if (std::string(role.what) == "spare") {
             EXPECT_LE(peakDb(s), -20.0) << "a spare sound should be quiet";
         }
-        // Silent at both ends: nothing for the speaker to jump to or from.
-        EXPECT_LE(std::abs(s[0]), 32);
-        EXPECT_LE(std::abs(s[1]), 32);
-        EXPECT_LE(std::abs(s[s.size() - 2]), 32);
-        EXPECT_LE(std::abs(s[s.size() - 1]), 32);
+        // Starts and ends on zero: nothing for the speaker to jump to or from.
+        EXPECT_EQ(s[0], 0);
+        EXPECT_EQ(s[1], 0);
+        EXPECT_EQ(s[s.size() - 2], 0);
+        EXPECT_EQ(s[s.size() - 1], 0);
         // No DC offset.
         double sum = 0.0;
         for (std::int16_t v : s) {
@@ -140,12 +148,59 @@ TEST_F(SoundAssets, LevelsLeaveHeadroomAndKeepTheMusicBelowTheEffects) {
         }
         EXPECT_LE(std::fabs(sum / static_cast<double>(s.size())), 0.005 * 32768.0);
     }
-    for (int music : {core::CueGameMusic, core::CueMenuMusic}) {
-        const double musicRms = rmsDb(samples(library_[static_cast<std::size_t>(music)]));
-        for (int effect : playedEffects) {
-            EXPECT_LE(musicRms, rmsDb(samples(library_[static_cast<std::size_t>(effect)])) - 6.0)
-                << "music " << music << " against effect " << effect;
-        }
+}
+
+// What a player hears of the balance: the two pieces alike, and every effect's loudest 400 ms
+// near the music's integrated loudness, so no effect jumps out of the music or is lost in it.
+TEST_F(SoundAssets, EffectsSitWithinSixLuOfTheMusicAndThePiecesWithinOneLu) {
+    const sounds::Loudness game = sounds::measureLoudness(heard(core::CueGameMusic));
+    const sounds::Loudness menu = sounds::measureLoudness(heard(core::CueMenuMusic));
+    ASSERT_TRUE(game.integrated && menu.integrated);
+    EXPECT_NEAR(*game.integrated, *menu.integrated, 1.0);
+    for (int effect : playedEffects) {
+        SCOPED_TRACE("effect " + std::to_string(effect));
+        const double loudest = sounds::measureLoudness(heard(effect)).loudestMomentary;
+        EXPECT_NEAR(loudest, *game.integrated, 6.0);
+        EXPECT_NEAR(loudest, *menu.integrated, 6.0);
+    }
+}
+
+// The cues that play can sound together: summed as they are built (pan and volume applied), the
+// worst overlaps stay at or below -1 dBTP over every offset between cues that do not start
+// together, so the mixed output never clips.
+TEST_F(SoundAssets, WorstOverlapsOfPlayStayAtOrBelowMinusOneDbtp) {
+    ASSERT_EQ(sounds::worstOverlaps().size(), 3u);
+    for (const sounds::Overlap& overlap : sounds::worstOverlaps()) {
+        SCOPED_TRACE(overlap.what);
+        EXPECT_LE(sounds::overlapPeakDb(library_, overlap), -1.0);
+    }
+    // The bound is tight: two copies of one sound at every offset meet at twice its peak.
+    const sounds::StereoPcm click = heard(core::CueClick);
+    const double alone = sounds::measureLoudness(click).truePeakDb();
+    EXPECT_NEAR(sounds::worstOverlapDb({click, click}), alone + 6.02, 0.01);
+}
+
+// Each effect as it should sound: the whoosh soft (little above 4 kHz), the card with its body
+// where small speakers play (400 Hz to 2 kHz, little below 200 Hz), and the "no" falling to a
+// second note no louder than the first and dying away rather than being cut off.
+TEST_F(SoundAssets, EffectsHaveTheirCharacter) {
+    EXPECT_LE(sounds::energyShare(heard(core::CueTransition), 4000.0, 1e9), 0.05);
+    const sounds::StereoPcm card = heard(core::CueCardTurned);
+    EXPECT_LE(sounds::energyShare(card, 0.0, 200.0), 0.15);
+    EXPECT_GE(sounds::energyShare(card, 400.0, 2000.0), 0.5);
+
+    // The second note of "no" starts 0.19 s in, inside the fourth 50 ms window.
+    const std::vector<double> levels = sounds::windowLevels(heard(core::CueNoSet), 0.05);
+    ASSERT_GT(levels.size(), 8u);
+    const auto secondNote = levels.begin() + 3;
+    const double first = *std::max_element(levels.begin(), secondNote);
+    const auto loudestSecond = std::max_element(secondNote, levels.end());
+    EXPECT_LE(*loudestSecond, first + 0.5) << "the second note is louder than the first";
+    // From its loudest moment on, the sound falls gently (no 50 ms step of more than 6 dB) until
+    // it is 24 dB down: a natural decay, not a cut.
+    for (auto at = loudestSecond + 1; at != levels.end() && *at > *loudestSecond - 24.0; ++at) {
+        EXPECT_GE(*at, *(at - 1) - 6.0)
+            << "a cut at " << 0.05 * static_cast<double>(at - levels.begin()) << " s";
     }
 }
 

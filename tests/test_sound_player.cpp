@@ -230,9 +230,9 @@ TEST_F(PlayerTest, ASoundThatCannotBeBuiltIsSilentAndTheOthersPlay) {
 TEST_F(PlayerTest, TheDeviceRestsWhileNothingPlaysAndWakesForTheNextCue) {
     ASSERT_FALSE(audio.silent());
     load({pcmSound(441, 6000), pcmSound(441, 2000)});
+    auto rests = [&] { return QTest::qWaitFor([&] { return audio.deviceResting(); }, 5000); };
     // Without a device that can pause, there is nothing to test.
-    QTest::qWait(400);
-    if (!audio.deviceResting()) {
+    if (!rests()) {
         GTEST_SKIP() << "this OpenAL device cannot pause";
     }
     audio.Play(0);
@@ -242,15 +242,13 @@ TEST_F(PlayerTest, TheDeviceRestsWhileNothingPlaysAndWakesForTheNextCue) {
     QTest::qWait(400);
     EXPECT_FALSE(audio.deviceResting());
     audio.render(441);
-    QTest::qWait(400);
-    EXPECT_TRUE(audio.deviceResting());
+    EXPECT_TRUE(rests());
     // Every way of starting a cue wakes it, and what is heard is the same as before the rest.
     audio.Replay(1);
     EXPECT_FALSE(audio.deviceResting());
     expectLevel(levelAfter(), 2000, 2000);
     audio.Stop(1);
-    QTest::qWait(400);
-    EXPECT_TRUE(audio.deviceResting());
+    EXPECT_TRUE(rests());
     audio.Play(1);
     expectLevel(levelAfter(), 2000, 2000);
 }

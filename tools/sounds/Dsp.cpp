@@ -197,6 +197,46 @@ void removeDc(Stereo& buffer, double sampleRate, double cutoffHz) {
     }
 }
 
+void limitPeaks(Stereo& buffer, double sampleRate, double ceiling, double lookaheadSeconds,
+                double releaseSeconds) {
+    const std::size_t n = buffer.frames();
+    const std::size_t window =
+        std::max<std::size_t>(1, static_cast<std::size_t>(lookaheadSeconds * sampleRate));
+    // The gain each frame needs on its own.
+    std::vector<double> need(n, 1.0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double level = std::max(std::fabs(buffer.left[i]), std::fabs(buffer.right[i]));
+        if (level > ceiling) {
+            need[i] = ceiling / level;
+        }
+    }
+    // The least of what the next `window` frames need, with a smooth recovery after it.
+    const double recover = 1.0 - expo(-1.0 / (releaseSeconds * sampleRate));
+    std::vector<double> gain(n, 1.0);
+    double held = 1.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        double least = 1.0;
+        for (std::size_t k = i; k < std::min(n, i + window); ++k) {
+            least = std::min(least, need[k]);
+        }
+        held = std::min(least, held + (1.0 - held) * recover);
+        gain[i] = held;
+    }
+    // Averaged over the window: the gain falls in a ramp, and at every peak it is still at most
+    // what the peak needs (every frame of the average is).
+    double sum = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        sum += gain[i];
+        if (i >= window) {
+            sum -= gain[i - window];
+        }
+        const double g =
+            i + 1 >= window ? sum / static_cast<double>(window) : sum / static_cast<double>(i + 1);
+        buffer.left[i] *= g;
+        buffer.right[i] *= g;
+    }
+}
+
 void fadeIn(Stereo& buffer, std::size_t frames) {
     frames = std::min(frames, buffer.frames());
     for (std::size_t i = 0; i < frames; ++i) {

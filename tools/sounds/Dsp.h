@@ -101,6 +101,12 @@ class StateVariableFilter {
 void addReverb(Stereo& buffer, double sampleRate, double wet, double roomSize, double damping);
 
 void removeDc(Stereo& buffer, double sampleRate, double cutoffHz);
+
+// A look-ahead peak limiter: the gain comes down over `lookaheadSeconds` before a peak that would
+// pass `ceiling` (linear) and recovers with the time constant `releaseSeconds`, so no sample of
+// the result passes the ceiling and no step in the gain is heard.
+void limitPeaks(Stereo& buffer, double sampleRate, double ceiling, double lookaheadSeconds,
+                double releaseSeconds);
 void fadeIn(Stereo& buffer, std::size_t frames);
 void fadeOut(Stereo& buffer, std::size_t frames);
 void scale(Stereo& buffer, double gain);

@@ -8,6 +8,14 @@ namespace sounds {
 
 namespace {
 
+// The effects' RMS levels (dBFS), chosen so that each one's loudest 400 ms sits near the music's
+// loudness and the worst overlaps of play keep their sum below -1 dBFS (--measure shows both).
+constexpr double SetFoundRmsDb = -26.5;
+constexpr double CardTurnedRmsDb = -23.5;
+constexpr double NoSetRmsDb = -25.0;
+constexpr double TransitionRmsDb = -27.5;
+constexpr double ClickRmsDb = -23.0;
+
 std::size_t frames(double seconds) {
     return static_cast<std::size_t>(seconds * EffectRate + 0.5);
 }
@@ -75,83 +83,99 @@ Stereo renderSetFound() {
     renderNote(s, EffectRate, celesta(), {0.195, 0.4, 79.0, 0.35, 0.0, 1.0});
     s.resize(frames(0.9));
     addReverb(s, EffectRate, 0.25, 0.5, 0.4);
-    return finish(std::move(s), frames(0.9), 0.001, 0.2, -13.0, 1.2);
+    return finish(std::move(s), frames(0.9), 0.001, 0.2, SetFoundRmsDb, 1.2);
 }
 
 Stereo renderCardTurned() {
-    // A flick of paper (filtered noise falling in pitch) and the soft pat of the card landing.
-    Stereo s(frames(0.16));
-    Noise noise(0xca4d0001ULL);
-    StateVariableFilter filter;
-    StateVariableFilter soften;
-    soften.set(4500.0, 0.7, EffectRate); // takes the hiss off the top
-    const std::size_t n = s.frames();
+    // A card snapping over: a quick flick of paper (noise through a band-pass falling from
+    // 2.2 kHz to 900 Hz) and the crisp tap of the card landing, its body at 600 Hz to 1.8 kHz,
+    // where laptop speakers still carry it.
+    const std::size_t n = frames(0.2);
+    Stereo s(n);
+    Noise noise(0xca4d0002ULL);
+    StateVariableFilter flick;
+    StateVariableFilter top;
+    top.set(3800.0, 0.7, EffectRate); // takes the hiss off the top
     for (std::size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / EffectRate;
-        filter.set(3200.0 * expo(-t / 0.05) + 700.0, 1.2, EffectRate);
-        filter.process(noise.next());
-        soften.process(filter.band());
-        const double env = (1.0 - expo(-t / 0.004)) * expo(-t / 0.04);
-        const double x = soften.low() * env;
-        s.left[i] += x * 0.9;
-        s.right[i] += x * 0.7;
+        flick.set(1300.0 * expo(-t / 0.03) + 900.0, 1.6, EffectRate);
+        flick.process(noise.next());
+        top.process(flick.band());
+        const double env = (1.0 - expo(-t / 0.003)) * expo(-t / 0.022);
+        const double x = top.low() * env;
+        s.left[i] += x * 0.85;
+        s.right[i] += x * 0.75;
     }
-    Stereo pat(n);
-    addPartial(pat, 0.045, 190.0, 0.025, 0.8, 0.1);
-    addPartial(pat, 0.045, 410.0, 0.014, 0.4, 0.1);
-    s.mix(pat, 1.0);
-    return finish(std::move(s), n, 0.002, 0.04, -16.0, 1.3);
+    Stereo tap(n);
+    addPartial(tap, 0.038, 640.0, 0.022, 0.55, 0.1);
+    addPartial(tap, 0.038, 1120.0, 0.016, 0.5, 0.1);
+    addPartial(tap, 0.038, 1790.0, 0.010, 0.3, 0.1);
+    addPartial(tap, 0.038, 2650.0, 0.005, 0.12, 0.1);
+    addPartial(tap, 0.038, 330.0, 0.012, 0.12, 0.1);
+    s.mix(tap, 1.0);
+    // Nothing below the card's body: a thump would be all that is left of it on small speakers.
+    removeDc(s, EffectRate, 280.0);
+    return finish(std::move(s), n, 0.002, 0.05, CardTurnedRmsDb, 1.2);
 }
 
 Stereo renderNoSet() {
-    // Two soft vibraphone notes falling a minor third, the second with its octave below:
-    // a kind "not this time".
-    Stereo s(frames(0.55));
+    // Two soft vibraphone notes falling a minor third, the second a little softer: a kind "not
+    // this time" that rings out on its own.
+    const std::size_t n = frames(1.2);
+    Stereo s(n);
     renderNote(s, EffectRate, vibraphone(), {0.0, 0.16, 67.0, 0.8, -0.1, 1.0});  // G4
-    renderNote(s, EffectRate, vibraphone(), {0.17, 0.25, 64.0, 0.9, 0.1, 1.0});  // E4
-    renderNote(s, EffectRate, vibraphone(), {0.17, 0.25, 52.0, 0.35, 0.0, 1.0}); // E3 below
-    return finish(std::move(s), frames(0.55), 0.003, 0.15, -15.0);
+    renderNote(s, EffectRate, vibraphone(), {0.19, 0.28, 64.0, 0.52, 0.1, 1.0}); // E4
+    renderNote(s, EffectRate, vibraphone(), {0.19, 0.28, 52.0, 0.2, 0.0, 1.0});  // E3 below
+    s.resize(n);
+    return finish(std::move(s), n, 0.003, 0.12, NoSetRmsDb);
 }
 
 Stereo renderTransition() {
-    // Noise through a resonant band-pass that sweeps up and back down while the sound moves
-    // from left to right: air rushing past.
-    const std::size_t n = frames(0.85);
+    // A soft, short breath of air: noise through a gentle band-pass that rises and settles again
+    // (350 Hz to 1.5 kHz), with the top rolled off, passing from left to right.
+    const std::size_t n = frames(0.5);
     Stereo s(n);
-    Noise noise(0x7a5e0001ULL);
-    StateVariableFilter first;
-    StateVariableFilter second;
+    Noise noise(0x7a5e0002ULL);
+    StateVariableFilter band;
+    StateVariableFilter soft;
+    StateVariableFilter softer;
+    soft.set(1800.0, 0.7, EffectRate);
+    softer.set(2400.0, 0.6, EffectRate);
     for (std::size_t i = 0; i < n; ++i) {
         const double u = static_cast<double>(i) / static_cast<double>(n); // 0..1
-        const double bell = sine(Pi * u);                                 // rises then falls
-        const double cutoff = 250.0 * power2(3.6 * sine(Pi * u * 0.9));   // 250 Hz .. 3 kHz
-        first.set(cutoff, 2.5, EffectRate);
-        second.set(cutoff * 1.5, 1.5, EffectRate);
-        const double in = noise.next();
-        first.process(in);
-        second.process(in);
-        const double x = (first.band() + 0.3 * second.low()) * bell * bell;
-        const PanGains g = panGains(-0.8 + 1.6 * u);
+        // Rises quickly and falls away slowly.
+        const double rise = sine(Pi * 0.5 * std::min(1.0, u / 0.35));
+        const double fall = u < 0.35 ? 1.0 : cosine(Pi * 0.5 * (u - 0.35) / 0.65);
+        const double env = rise * rise * fall * fall;
+        const double cutoff = 350.0 * power2(2.1 * sine(Pi * u)); // 350 Hz .. 1.5 kHz .. 350 Hz
+        band.set(cutoff, 1.1, EffectRate);
+        band.process(noise.next());
+        soft.process(band.band());
+        softer.process(soft.low());
+        const double x = softer.low() * env;
+        const PanGains g = panGains(-0.6 + 1.2 * u);
         s.left[i] = x * g.left;
         s.right[i] = x * g.right;
     }
-    return finish(std::move(s), n, 0.005, 0.05, -14.0, 1.2);
+    return finish(std::move(s), n, 0.005, 0.05, TransitionRmsDb);
 }
 
 Stereo renderClick() {
-    // A sharp, bright tap: short high resonances and a touch of noise at the start.
-    const std::size_t n = frames(0.04);
+    // A small, rounded tap: a few short resonances around 1.2 to 3.4 kHz and a breath of noise
+    // at the start, with its sharpest peaks softened.
+    const std::size_t n = frames(0.06);
     Stereo s(n);
-    addPartial(s, 0.0, 3400.0, 0.006, 1.0, 0.0);
-    addPartial(s, 0.0, 5200.0, 0.003, 0.5, 0.0);
-    addPartial(s, 0.0, 1200.0, 0.009, 0.5, 0.0);
-    Noise noise(0xc1c0001ULL);
+    addPartial(s, 0.0, 2300.0, 0.008, 1.0, 0.0);
+    addPartial(s, 0.0, 3400.0, 0.004, 0.4, 0.0);
+    addPartial(s, 0.0, 1250.0, 0.012, 0.6, 0.0);
+    addPartial(s, 0.0, 720.0, 0.010, 0.25, 0.0);
+    Noise noise(0xc1c0002ULL);
     for (std::size_t i = 0; i < frames(0.003); ++i) {
-        const double x = noise.next() * 0.3 * expo(-static_cast<double>(i) / (0.0006 * EffectRate));
+        const double x = noise.next() * 0.25 * expo(-static_cast<double>(i) / (0.0006 * EffectRate));
         s.left[i] += x;
         s.right[i] += x;
     }
-    return finish(std::move(s), n, 0.0002, 0.01, -15.0, 2.0);
+    return finish(std::move(s), n, 0.0008, 0.02, ClickRmsDb, 2.0);
 }
 
 Stereo renderSpare(int which) {

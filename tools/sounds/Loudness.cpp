@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <memory>
+#include <numbers>
 #include <stdexcept>
 
 namespace sounds {
@@ -110,6 +112,86 @@ double worstOverlapDb(const std::vector<StereoPcm>& groups) {
         sum[1] += l.truePeak[1];
     }
     return toDb(std::max(sum[0], sum[1]));
+}
+
+namespace {
+
+// In-place radix-2 transform; the size is a power of two.
+void fourier(std::vector<std::complex<double>>& a) {
+    const std::size_t n = a.size();
+    for (std::size_t i = 1, j = 0; i < n; ++i) {
+        std::size_t bit = n >> 1;
+        for (; (j & bit) != 0; bit >>= 1) {
+            j ^= bit;
+        }
+        j ^= bit;
+        if (i < j) {
+            std::swap(a[i], a[j]);
+        }
+    }
+    for (std::size_t length = 2; length <= n; length <<= 1) {
+        const std::complex<double> step =
+            std::polar(1.0, -2.0 * std::numbers::pi / static_cast<double>(length));
+        for (std::size_t i = 0; i < n; i += length) {
+            std::complex<double> w = 1.0;
+            for (std::size_t k = 0; k < length / 2; ++k) {
+                const std::complex<double> u = a[i + k];
+                const std::complex<double> v = a[i + k + length / 2] * w;
+                a[i + k] = u + v;
+                a[i + k + length / 2] = u - v;
+                w *= step;
+            }
+        }
+    }
+}
+
+std::vector<double> powerSpectrum(const std::vector<std::int16_t>& samples, std::size_t channel,
+                                  std::size_t size) {
+    std::vector<std::complex<double>> a(size);
+    for (std::size_t i = 0; 2 * i + channel < samples.size() && i < size; ++i) {
+        a[i] = samples[2 * i + channel];
+    }
+    fourier(a);
+    std::vector<double> power(size / 2 + 1);
+    for (std::size_t k = 0; k < power.size(); ++k) {
+        power[k] = std::norm(a[k]);
+    }
+    return power;
+}
+
+} // namespace
+
+double energyShare(const StereoPcm& pcm, double fromHz, double toHz) {
+    std::size_t size = 1;
+    while (size < pcm.frames()) {
+        size <<= 1;
+    }
+    double inside = 0.0;
+    double all = 0.0;
+    for (std::size_t channel = 0; channel < 2; ++channel) {
+        const std::vector<double> power = powerSpectrum(pcm.samples, channel, size);
+        for (std::size_t k = 1; k < power.size(); ++k) { // without the constant term
+            const double hz = static_cast<double>(k) * pcm.rate / static_cast<double>(size);
+            all += power[k];
+            if (hz >= fromHz && hz < toHz) {
+                inside += power[k];
+            }
+        }
+    }
+    return all > 0.0 ? inside / all : 0.0;
+}
+
+std::vector<double> windowLevels(const StereoPcm& pcm, double seconds) {
+    const auto window = static_cast<std::size_t>(seconds * pcm.rate);
+    std::vector<double> levels;
+    for (std::size_t start = 0; start + window <= pcm.frames(); start += window) {
+        double sum = 0.0;
+        for (std::size_t i = 2 * start; i < 2 * (start + window); ++i) {
+            sum += static_cast<double>(pcm.samples[i]) * pcm.samples[i];
+        }
+        levels.push_back(toDb(std::sqrt(sum / static_cast<double>(2 * window)) / 32768.0));
+    }
+    return levels;
 }
 
 const std::vector<Overlap>& worstOverlaps() {

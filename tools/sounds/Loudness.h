@@ -43,6 +43,13 @@ double worstOverlapDb(const std::vector<StereoPcm>& groups);
 
 double toDb(double linear);
 
+// The share of a sound's energy (both channels) between two frequencies, from one Fourier
+// transform of the whole sound.
+double energyShare(const StereoPcm& pcm, double fromHz, double toHz);
+
+// Levels (dBFS RMS of both channels) of consecutive windows of `seconds` each.
+std::vector<double> windowLevels(const StereoPcm& pcm, double seconds);
+
 // The overlaps of play that reach the highest peaks: cues in one group start at the same moment
 // (in one handler), the groups at any offset from each other.
 struct Overlap {

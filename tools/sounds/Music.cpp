@@ -228,18 +228,25 @@ class Band {
     Stereo stems_[StemCount];
 };
 
-// Reverb, a fade at both ends, and the level: about -24 dBFS RMS, peaks well below -1 dBFS.
+// The music's sample peaks stay below this (dBFS).
+constexpr double MusicCeilingDb = -13.0;
+// RMS levels (dBFS) that give the two pieces one loudness.
+constexpr double GameMusicRmsDb = -24.6;
+constexpr double MenuMusicRmsDb = -25.2;
+
+// Reverb, a fade at both ends, and the level: the loudness sits near the effects' (about
+// -22 LUFS), and a gentle look-ahead limiter keeps the mallets' attacks from peaking far above it,
+// so the effects can sound over the music without the sum clipping.
 // The piece ends `totalSeconds` in, fading over the last `fadeSeconds` as the final chord and
 // the room die away.
-Stereo master(Stereo mix, double sampleRate, double totalSeconds, double fadeSeconds) {
+Stereo master(Stereo mix, double sampleRate, double totalSeconds, double fadeSeconds, double levelDb) {
     mix.resize(static_cast<std::size_t>(totalSeconds * sampleRate));
     addReverb(mix, sampleRate, 0.30, 0.72, 0.35);
     removeDc(mix, sampleRate, 12.0);
     fadeIn(mix, static_cast<std::size_t>(0.02 * sampleRate));
     fadeOut(mix, static_cast<std::size_t>(fadeSeconds * sampleRate));
-    double gain = dbToGain(-24.0) / rms(mix);
-    gain = std::min(gain, dbToGain(-4.0) / peak(mix));
-    scale(mix, gain);
+    scale(mix, dbToGain(levelDb) / rms(mix));
+    limitPeaks(mix, sampleRate, dbToGain(MusicCeilingDb), 0.004, 0.12);
     return mix;
 }
 
@@ -356,7 +363,7 @@ Stereo renderGameMusic(double sampleRate) {
 
     const double gains[] = {1.0, 0.55, 0.35, 0.65};
     // The last chord is held two beats past the final bar, then rings out for 3.5 s.
-    return master(band.mix(gains), sampleRate, band.seconds(end + 2.0) + 3.5, 2.5);
+    return master(band.mix(gains), sampleRate, band.seconds(end + 2.0) + 3.5, 2.5, GameMusicRmsDb);
 }
 
 Stereo renderMenuMusic(double sampleRate) {
@@ -420,7 +427,7 @@ Stereo renderMenuMusic(double sampleRate) {
 
     const double gains[] = {1.0, 0.45, 0.35, 0.65};
     // The last chord rings for a bar past the final one, then fades with the room.
-    return master(band.mix(gains), sampleRate, band.seconds(end + 3.0) + 3.5, 2.5);
+    return master(band.mix(gains), sampleRate, band.seconds(end + 3.0) + 3.5, 2.5, MenuMusicRmsDb);
 }
 
 } // namespace sounds

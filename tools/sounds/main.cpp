@@ -10,6 +10,7 @@
 #include "Loudness.h"
 #include "SoundSet.h"
 
+#include "core/SoundCues.h"
 #include "core/SoundLibrary.h"
 
 #include <cmath>
@@ -97,6 +98,17 @@ int measure(const std::string& fileName) {
         std::printf("%2zu %-11s %7.3fs  %10.1f LUFS  %10s  %6.1f dBTP\n", i, s.name().c_str(), seconds,
                     l.loudestMomentary, integrated, l.truePeakDb());
     }
+    auto pcm = [&](int cue) { return sounds::heardAs(library.at(static_cast<std::size_t>(cue))); };
+    std::printf("\ntransition: %.1f %% of its energy above 4 kHz\n",
+                100.0 * sounds::energyShare(pcm(core::CueTransition), 4000.0, 1e9));
+    std::printf("card turned: %.1f %% below 200 Hz, %.1f %% from 400 Hz to 2 kHz\n",
+                100.0 * sounds::energyShare(pcm(core::CueCardTurned), 0.0, 200.0),
+                100.0 * sounds::energyShare(pcm(core::CueCardTurned), 400.0, 2000.0));
+    std::printf("no set, 50 ms levels (dBFS):");
+    for (double level : sounds::windowLevels(pcm(core::CueNoSet), 0.05)) {
+        std::printf(" %.0f", level);
+    }
+    std::printf("\n");
     std::printf("\nworst overlaps, at any offset between cues that do not start together:\n");
     for (const sounds::Overlap& overlap : sounds::worstOverlaps()) {
         std::printf("  %-40s %6.1f dBTP\n", overlap.what, sounds::overlapPeakDb(library, overlap));
