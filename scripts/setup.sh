@@ -25,6 +25,7 @@ teskra_packages=(
     # asset generators
     libgif-dev
     xplanet-images
+    fonts-open-sans
     # tests and tools under X
     xvfb
     xauth

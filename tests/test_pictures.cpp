@@ -13,8 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include "Contrast.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -216,19 +222,8 @@ struct LitCase {
     bool overLevel;  // shown over the level picture (digit 1)
 };
 
-TEST(Pictures, LitPicturesLineUpWithTheirWordsInTheStrip) {
-    const QImage base = picture("Imagemeny.png").convertToFormat(QImage::Format_RGB32);
-    const QImage level = picture("ImageLevelmeny.png").convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(base.isNull());
-    ASSERT_FALSE(level.isNull());
-    // The strip as it looks in level mode: the level picture lies at 355,3 in the strip.
-    QImage levelMode = base.copy();
-    for (int y = 0; y < level.height(); ++y) {
-        for (int x = 0; x < level.width(); ++x) {
-            levelMode.setPixel(355 + x, 2 + y, level.pixel(x, y));
-        }
-    }
-    const std::vector<LitCase> cases = {
+const std::vector<LitCase>& litCases() {
+    static const std::vector<LitCase> cases = {
         {"Imagehigh.png", {836, 19, 91, 31}, {}, false},
         {"Imagestart.png", {786, 16, 49, 34}, {}, false},
         {"Imagequit.png", {929, 18, 39, 32}, {}, false},
@@ -245,38 +240,236 @@ TEST(Pictures, LitPicturesLineUpWithTheirWordsInTheStrip) {
         {"Imagec6.png", {447, 29, 14, 21}, {447, 29, 13, 18}, false},
         {"Imagec7.png", {460, 29, 13, 21}, {459, 28, 13, 18}, false},
     };
-    for (const LitCase& c : cases) {
+    return cases;
+}
+
+// The strip as the window shows it (1000 x 52, the base picture one row down), in card mode or
+// with the level picture laid over it.
+QImage stripImage(bool levelMode) {
+    QImage strip(1000, 52, QImage::Format_RGB32);
+    strip.fill(Qt::black);
+    const QImage base = picture("Imagemeny.png").convertToFormat(QImage::Format_RGB32);
+    const QImage level = picture("ImageLevelmeny.png").convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < base.height(); ++y) {
+        for (int x = 0; x < base.width(); ++x) {
+            strip.setPixel(x, y + 1, base.pixel(x, y));
+        }
+    }
+    if (levelMode) {
+        for (int y = 0; y < level.height(); ++y) {
+            for (int x = 0; x < level.width(); ++x) {
+                strip.setPixel(355 + x, 3 + y, level.pixel(x, y));
+            }
+        }
+    }
+    return strip;
+}
+
+bool close(QRgb a, QRgb b, int tolerance) {
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+// Pixels of the strip's word ink (brighter than the black strip) inside a rectangle.
+QRect inkBox(const QImage& img, const QRect& r, int threshold = 60) {
+    QRect box;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+            if (luminance(img.pixel(x, y)) > threshold) {
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return box;
+}
+
+TEST(Pictures, LitPicturesLineUpWithTheirWordsInTheStrip) {
+    const QImage cardMode = stripImage(false), levelMode = stripImage(true);
+    for (const LitCase& c : litCases()) {
+        SCOPED_TRACE(c.file);
         const QImage lit = picture(c.file).convertToFormat(QImage::Format_RGB32);
-        ASSERT_EQ(lit.size(), c.strip.size()) << c.file;
-        const QImage& backdrop = c.overLevel ? levelMode : base;
-        const QPoint origin = c.strip.topLeft() - QPoint(0, 1); // strip row y is base row y - 1
+        ASSERT_EQ(lit.size(), c.strip.size());
+        const QImage& backdrop = c.overLevel ? levelMode : cardMode;
+        // The unlit word under the lit picture.
+        const QRect word = inkBox(backdrop, c.clickArea.isNull() ? c.strip : c.clickArea);
+        ASSERT_FALSE(word.isEmpty()) << "no word under the lit picture";
+
+        // What the lit picture changes, and the colour it mostly changes to: the highlight.
+        bool changes = false;
+        QRect changed;
         int marker = 0;
-        QRect brightened;
         for (int y = 0; y < lit.height(); ++y) {
             for (int x = 0; x < lit.width(); ++x) {
                 const QRgb l = lit.pixel(x, y);
-                const QRgb b = backdrop.pixel(origin.x() + x, origin.y() + y);
-                if (l == b) {
-                    continue;
+                if (l != backdrop.pixel(c.strip.x() + x, c.strip.y() + y)) {
+                    changes = true;
+                    changed |= QRect(c.strip.x() + x, c.strip.y() + y, 1, 1);
+                    marker += isMarkerGreen(l);
                 }
-                if (isMarkerGreen(l) && !isMarkerGreen(b)) {
-                    ++marker;
-                    continue;
-                }
-                // Otherwise only the word's own ink may change, and only to brighter.
-                ASSERT_GT(luminance(b), 0) << c.file << ": changed background at " << x << "," << y;
-                ASSERT_GE(luminance(l), luminance(b)) << c.file << ": darker word pixel at " << x << "," << y;
-                brightened |= QRect(origin.x() + x, origin.y() + y + 1, 1, 1); // back to strip rows
             }
         }
-        EXPECT_GE(marker, 8) << c.file << " has no green marker";
-        ASSERT_FALSE(brightened.isEmpty()) << c.file << " does not light its word";
+        ASSERT_TRUE(changes) << "does not light its word";
+        EXPECT_GE(marker, 8) << "no green marker";
+        // The highlight's colour: what the lit picture shows right above the word.
+        std::map<QRgb, int> above;
+        for (int y = word.top() - 2; y < word.top(); ++y) {
+            for (int x = word.left(); x <= word.right(); ++x) {
+                ++above[lit.pixel(x - c.strip.x(), y - c.strip.y())];
+            }
+        }
+        QRgb highlight = above.begin()->first;
+        for (const auto& [colour, n] : above) {
+            if (n > above[highlight]) {
+                highlight = colour;
+            }
+        }
+        QRect highlightBox;
+        for (int y = 0; y < lit.height(); ++y) {
+            for (int x = 0; x < lit.width(); ++x) {
+                if (close(lit.pixel(x, y), highlight, 40)) {
+                    highlightBox |= QRect(c.strip.x() + x, c.strip.y() + y, 1, 1);
+                }
+            }
+        }
+        // The highlight lies behind the word and changes nothing beyond itself.
+        auto text = [](const QRect& r) {
+            return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
+                   "x" + std::to_string(r.height());
+        };
+        SCOPED_TRACE("word " + text(word) + ", highlight " + text(highlightBox) + ", changes " +
+                     text(changed));
+        EXPECT_TRUE(highlightBox.contains(word)) << "the highlight does not hold the word";
+        EXPECT_TRUE(highlightBox.adjusted(-1, -1, 1, 1).contains(changed)) << "changes outside the highlight";
+
+        // The lit word: the pixels inside the highlight that stand out from it.
+        QRect litWord;
+        double strongest = 0;
+        const QRect inside = highlightBox.adjusted(1, 1, -1, -1);
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                const QRgb l = lit.pixel(x - c.strip.x(), y - c.strip.y());
+                const double against = testing_support::contrastRatio(
+                    testing_support::relativeLuminance(l), testing_support::relativeLuminance(highlight));
+                if (against > 2.0) {
+                    litWord |= QRect(x, y, 1, 1);
+                }
+                strongest = std::max(strongest, against);
+            }
+        }
+        ASSERT_FALSE(litWord.isEmpty()) << "no word on the highlight";
+        EXPECT_LE(std::abs(litWord.left() - word.left()), 1);
+        EXPECT_LE(std::abs(litWord.right() - word.right()), 1);
+        EXPECT_LE(std::abs(litWord.top() - word.top()), 1);
+        EXPECT_LE(std::abs(litWord.bottom() - word.bottom()), 1);
+        EXPECT_GE(strongest, 7.0) << "the lit word is faint on its highlight";
         if (!c.clickArea.isNull()) {
-            EXPECT_TRUE(c.clickArea.contains(brightened))
-                << c.file << ": word at " << brightened.x() << "," << brightened.y() << " "
-                << brightened.width() << "x" << brightened.height() << " outside its click area";
+            EXPECT_TRUE(c.clickArea.contains(litWord))
+                << "word at " << litWord.x() << "," << litWord.y() << " " << litWord.width() << "x"
+                << litWord.height() << " outside its click area";
+            EXPECT_TRUE(c.clickArea.contains(word)) << "unlit word outside its click area";
         }
     }
+}
+
+struct Rows {
+    int count = 0; // rows of the capitals
+    int last = -1; // the lowest of them: the baseline's row
+};
+
+// Rows of a word's capitals: the rows whose ink is at least a quarter of the fullest row's,
+// so the overshoot of O and S, the tail of Q and the slash's ends do not count (share 4); for
+// a digit every row with ink counts (share 0).
+Rows capitalRows(const QImage& img, const QRect& r, const std::function<bool(QRgb)>& isInk, int share = 4) {
+    std::vector<int> counts;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        int n = 0;
+        for (int x = r.left(); x <= r.right(); ++x) {
+            n += isInk(img.pixel(x, y));
+        }
+        counts.push_back(n);
+    }
+    const int fullest = *std::max_element(counts.begin(), counts.end());
+    Rows rows;
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        if (counts[i] > 0 && (share == 0 || share * counts[i] >= fullest)) {
+            ++rows.count;
+            rows.last = r.top() + static_cast<int>(i);
+        }
+    }
+    return rows;
+}
+
+TEST(Pictures, StripWordsAreLargeAndStandOutFromTheStrip) {
+    const QImage cardMode = stripImage(false), levelMode = stripImage(true);
+    auto bright = [](QRgb p) { return luminance(p) > 110; };
+    struct Region {
+        const char* what;
+        QRect rect;
+        bool level;
+        int minCapitals;
+    };
+    std::vector<Region> regions = {
+        {"TYPE OF GAME", {0, 3, 349, 22}, false, 8},
+        {"NO. OF CARDS", {350, 3, 306, 22}, false, 8},
+        {"CHOOSE LEVEL", {355, 3, 280, 22}, true, 8},
+        {"MUSIC IN GAME", {657, 3, 103, 22}, false, 8},
+    };
+    for (const LitCase& c : litCases()) {
+        if (!c.clickArea.isNull()) {
+            regions.push_back({c.file, c.clickArea, c.overLevel, 9});
+        }
+    }
+    for (const Region& r : regions) {
+        SCOPED_TRACE(r.what);
+        const QImage& strip = r.level ? levelMode : cardMode;
+        const bool digit = std::string(r.what).rfind("Imagec", 0) == 0;
+        EXPECT_GE(capitalRows(strip, r.rect, bright, digit ? 0 : 4).count, r.minCapitals);
+        // The unlit words' full-strength strokes against the black strip.
+        std::vector<double> ink;
+        for (int y = r.rect.top(); y <= r.rect.bottom(); ++y) {
+            for (int x = r.rect.left(); x <= r.rect.right(); ++x) {
+                if (bright(strip.pixel(x, y))) {
+                    ink.push_back(testing_support::relativeLuminance(strip.pixel(x, y)));
+                }
+            }
+        }
+        ASSERT_FALSE(ink.empty());
+        std::sort(ink.begin(), ink.end());
+        EXPECT_GE(testing_support::contrastRatio(ink[ink.size() * 4 / 5], 0.0), 7.0);
+    }
+
+    // The commands: capitals of 11 pixels, on one baseline, their buttons on one row.
+    std::vector<int> baselines, buttonBottoms;
+    for (const char* file : {"Imagestart.png", "Imagehigh.png", "Imagequit.png"}) {
+        SCOPED_TRACE(file);
+        const LitCase& c = *std::find_if(litCases().begin(), litCases().end(),
+                                         [&](const LitCase& l) { return std::string(l.file) == file; });
+        QImage shown = cardMode.copy();
+        const QImage lit = picture(file).convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < lit.height(); ++y) {
+            for (int x = 0; x < lit.width(); ++x) {
+                shown.setPixel(c.strip.x() + x, c.strip.y() + y, lit.pixel(x, y));
+            }
+        }
+        auto white = [](QRgb p) { return luminance(p) > 200 && !isMarkerGreen(p); };
+        const Rows capitals = capitalRows(shown, c.strip, white);
+        EXPECT_GE(capitals.count, 11);
+        const int baseline = capitals.last;
+        int rim = -1;
+        for (int y = c.strip.top(); y <= c.strip.bottom(); ++y) {
+            for (int x = c.strip.left(); x <= c.strip.right(); ++x) {
+                if (isMarkerGreen(shown.pixel(x, y))) {
+                    rim = y;
+                }
+            }
+        }
+        baselines.push_back(baseline);
+        buttonBottoms.push_back(rim);
+    }
+    EXPECT_EQ(baselines[0], baselines[1]);
+    EXPECT_EQ(baselines[1], baselines[2]);
+    EXPECT_EQ(buttonBottoms[0], buttonBottoms[1]);
+    EXPECT_EQ(buttonBottoms[1], buttonBottoms[2]);
 }
 
 TEST(Pictures, DigitsOneToFiveLookTheSameInBothModesAndSixAndSevenAreCovered) {
@@ -298,6 +491,15 @@ TEST(Pictures, DigitsOneToFiveLookTheSameInBothModesAndSixAndSevenAreCovered) {
     }
     EXPECT_GT(baseInk, 10);
     EXPECT_EQ(levelInk, 0);
+}
+
+TEST(Pictures, EveryFaceLabelHasCapitalsOfSevenPixels) {
+    // The label band: the rows under the accent line, inside the postcard frame.
+    auto white = [](QRgb p) { return std::min({qRed(p), qGreen(p), qBlue(p)}) >= 170; };
+    for (int k = 1; k <= 50; ++k) {
+        const QImage face = picture(QString("Rb%1.png").arg(k)).convertToFormat(QImage::Format_RGB32);
+        EXPECT_GE(capitalRows(face, QRect(2, 105, 131, 14), white).count, 7) << "Rb" << k;
+    }
 }
 
 TEST(Pictures, CreditsHaveOneLinePerFaceAndRepeatForRepeatedCaptions) {

@@ -117,8 +117,20 @@ void caption(QImage& img, const QString& label, const QColor& accent) {
     g.setColorAt(1.0, QColor(0, 0, 0, 215));
     p.fillRect(QRectF(0, H - kBand - 4, W, kBand + 4), g);
     p.rect(0, H - kBand, W, 1, QColor(accent.red(), accent.green(), accent.blue(), 200));
-    const QFont f = fittingFont(fonts().sans, 10, 7, true, label, W - 10);
-    drawTextCentred(p, f, label, QPointF(W / 2.0, H - kBand / 2.0 + 0.5), Qt::white);
+    // Capitals of 7 pixels on a whole-pixel baseline; a long name closes up its letters and,
+    // if it must, narrows a little rather than shrinking.
+    constexpr double room = W - 8;
+    QPainterPath text = capsPath(fonts().sans, label, 7.0, true, 0.3);
+    for (double t = 0.2; text.boundingRect().width() > room && t > -0.45; t -= 0.1) {
+        text = capsPath(fonts().sans, label, 7.0, true, t);
+    }
+    const double width = text.boundingRect().width();
+    if (width > room) {
+        text = QTransform::fromScale(room / width, 1.0).map(text);
+    }
+    const double left = std::round((W - text.boundingRect().width()) / 2);
+    p.setBrush(Qt::white);
+    p.drawPath(text.translated(left, H - 4));
     // A thin frame so the card reads as a postcard on any background.
     p.setPen(QPen(QColor(255, 255, 255, 70), 1));
     p.setBrush(Qt::NoBrush);
@@ -296,34 +308,59 @@ void burjAlArab(QImage& img) {
 }
 
 void flindersStation(QImage& img) {
-    Rng rng(6);
+    // The long ochre station with its green copper dome, the clock tower at the corner, the row
+    // of clocks over the entrance and a green tram in front.
     Pen p(img);
-    p.sky({C(0x10, 0x1C, 0x48), C(0x3A, 0x5A, 0xA0), C(0xF0, 0x9A, 0x60)}, 70);
-    const C ochre(0xE6, 0xB0, 0x4C), dark(0xA8, 0x70, 0x28);
-    p.rect(0, 50, W, 42, ochre);
-    p.rect(0, 46, W, 4, dark);
-    // Arched entrance with clocks and the green dome.
-    p.rect(44, 30, 48, 62, ochre);
-    p.ellipse(68, 30, 18, 16, C(0x3A, 0x8A, 0x6A));
-    p.rect(50, 30, 36, 4, dark);
-    p.ellipse(68, 14, 2.5, 3, C(0x3A, 0x8A, 0x6A));
-    QPainterPath arch;
-    arch.addRoundedRect(QRectF(56, 46, 24, 36), 12, 12);
-    p.setBrush(C(0xFF, 0xE0, 0x90));
-    p.drawPath(arch);
-    windows(p, 4, 56, 38, 20, 6, 9, C(0xFF, 0xE8, 0xA8), 3, 5);
-    windows(p, 96, 56, 38, 20, 6, 9, C(0xFF, 0xE8, 0xA8), 3, 5);
-    for (int i = 0; i < 5; ++i) {
-        p.ellipse(53 + i * 7.5, 88, 2.6, 2.6, C(0x20, 0x20, 0x20));
-        p.ellipse(53 + i * 7.5, 88, 2.0, 2.0, C(0xF8, 0xF4, 0xE8));
+    p.sky({C(0x4A, 0x9C, 0xE8), C(0xBF, 0xE4, 0xFA)}, 60);
+    cloud(p, QPointF(110, 12), 30, C(255, 255, 255, 235));
+    const C ochre(0xF0, 0xB8, 0x4A), brick(0xC0, 0x5A, 0x2C), copper(0x4C, 0xB0, 0x8C);
+    // Clock tower on the right.
+    p.rect(98, 18, 18, 40, ochre);
+    p.poly({{96, 18}, {107, 5}, {118, 18}}, copper);
+    p.ellipse(107, 29, 5.5, 5.5, C(0xFF, 0xFF, 0xF4));
+    p.line(107, 29, 107, 25.5, C(0x20, 0x20, 0x20), 0.9);
+    p.line(107, 29, 110, 30, C(0x20, 0x20, 0x20), 0.9);
+    // The dome on its drum.
+    p.rect(30, 38, 44, 14, ochre);
+    {
+        QPainterPath dome;
+        dome.moveTo(28, 39);
+        dome.cubicTo(28, 14, 76, 14, 76, 39);
+        dome.closeSubpath();
+        p.setBrush(copper);
+        p.drawPath(dome);
+        p.ellipse(44, 28, 5, 7, C(0x8A, 0xE0, 0xC0, 160));
+        p.rect(50, 13, 4, 7, copper);
+        p.ellipse(52, 12, 2.2, 2.2, C(0xF0, 0xC0, 0x40));
     }
-    p.rect(0, 92, W, 28, C(0x3A, 0x38, 0x40));
-    // A green and yellow tram.
-    p.rect(8, 94, 52, 14, C(0x2E, 0x8A, 0x4A));
-    p.rect(8, 104, 52, 4, C(0xF0, 0xC0, 0x30));
-    windows(p, 11, 96, 48, 6, 6, 8, C(0xFF, 0xF0, 0xB0), 4, 5);
-    p.line(30, 94, 36, 84, C(0x20, 0x20, 0x20), 0.8);
-    (void)rng;
+    // The long facade with its brick bands and arched windows.
+    p.rect(0, 50, W, 42, ochre);
+    p.rect(0, 50, W, 3, brick);
+    p.rect(0, 66, W, 2, brick);
+    p.rect(0, 80, W, 2, brick);
+    for (double x = 4; x < W - 4; x += 9) {
+        if (x > 32 && x < 70) {
+            continue;
+        }
+        p.rect(x, 56, 4.5, 8, C(0x5A, 0x34, 0x1C));
+        p.ellipse(x + 2.25, 56, 2.25, 2, C(0x5A, 0x34, 0x1C));
+        p.rect(x, 70, 4.5, 8, C(0x5A, 0x34, 0x1C));
+    }
+    // The entrance under the dome and the row of clocks above it.
+    p.rect(36, 60, 32, 32, C(0x7A, 0x40, 0x1C));
+    p.ellipse(52, 60, 16, 8, C(0x7A, 0x40, 0x1C));
+    for (int i = 0; i < 5; ++i) {
+        p.ellipse(40 + i * 6, 66, 2.4, 2.4, C(0xFF, 0xFF, 0xF0));
+        p.line(40 + i * 6, 66, 40 + i * 6, 64.5, C(0x20, 0x20, 0x20), 0.6);
+    }
+    // Street and a green-and-cream tram.
+    p.rect(0, 92, W, 14, C(0x50, 0x50, 0x58));
+    p.rect(0, 100, W, 1, C(0xC0, 0xC0, 0xC0));
+    p.line(70, 82, 118, 82, C(0x20, 0x20, 0x20), 0.6);
+    p.rect(62, 86, 56, 16, C(0x2E, 0x8A, 0x4A));
+    p.rect(62, 96, 56, 3, C(0xF4, 0xE6, 0xB0));
+    windows(p, 66, 88, 50, 6, 7, 8, C(0xFF, 0xF4, 0xC0), 5, 5);
+    p.line(90, 86, 98, 82, C(0x20, 0x20, 0x20), 0.9);
 }
 
 void hongKong(QImage& img) {
@@ -470,30 +507,54 @@ void kualaLumpur(QImage& img) {
 }
 
 void altiplano(QImage& img) {
+    // A red lagoon under a snow-capped volcano, three big flamingos wading in front.
     Rng rng(12);
     {
         Pen p(img);
-        p.sky({C(0x10, 0x40, 0xA8), C(0x70, 0xA8, 0xE0)}, 62);
-        mountain(p, QPointF(36, 22), -16, 86, 62, C(0x9A, 0x5A, 0x3A), C(0x7A, 0x44, 0x2C),
-                 C(0xF8, 0xF8, 0xFF), 0.2);
-        mountain(p, QPointF(100, 28), 56, 150, 62, C(0xB0, 0x78, 0x50), C(0x8A, 0x5A, 0x3C),
-                 C(0xF8, 0xF8, 0xFF), 0.16);
-        p.rect(0, 60, W, 6, C(0xC8, 0xA8, 0x70));
-        p.rect(0, 66, W, 54, C(0x1A, 0x5C, 0xA0));
+        p.sky({C(0x1A, 0x5C, 0xC8), C(0x8C, 0xC4, 0xF0)}, 58);
+        mountain(p, QPointF(84, 16), 30, 150, 56, C(0x8A, 0x5A, 0x6A), C(0x6A, 0x44, 0x54),
+                 C(0xFF, 0xFF, 0xFF), 0.24);
+        mountain(p, QPointF(20, 34), -30, 64, 56, C(0xB0, 0x80, 0x60), C(0x90, 0x66, 0x4C),
+                 C(0xFF, 0xFF, 0xFF), 0.0);
+        p.rect(0, 54, W, 5, C(0xF4, 0xEC, 0xE0));
+        verticalGradient(p, QRectF(0, 59, W, 61), {{0, C(0xD8, 0x5A, 0x4A)}, {1, C(0xB0, 0x38, 0x40)}});
     }
-    mirror(img, 66, C(0x10, 0x50, 0x90), 0.4, 0.8, 12);
     Pen p(img);
-    // Salt shore and flamingos.
-    p.poly({{0, 92}, {50, 88}, {90, 94}, {135, 90}, {135, 120}, {0, 120}}, C(0xEC, 0xE4, 0xD8));
-    p.poly({{0, 100}, {60, 96}, {135, 102}, {135, 120}, {0, 120}}, C(0xC8, 0xA8, 0x80));
-    for (int i = 0; i < 5; ++i) {
-        const double x = 30 + i * 17 + rng.range(-3, 3), y = 84 + rng.range(-2, 2);
-        const C pink(0xF0, 0x70, 0x90);
-        p.ellipse(x, y, 4, 2.2, pink);
-        p.line(x + 3, y - 1, x + 4, y - 7, pink, 1);
-        p.ellipse(x + 4.5, y - 7.5, 1.3, 1, pink);
-        p.line(x, y + 1, x, y + 7, C(0xD0, 0x50, 0x70), 0.6);
-    }
+    // White borax shoals on the red water.
+    p.ellipse(22, 66, 18, 2.2, C(0xFA, 0xF0, 0xE8));
+    p.ellipse(110, 71, 22, 2.4, C(0xFA, 0xF0, 0xE8));
+    const C pink(0xFF, 0x9A, 0xB4), deep(0xE8, 0x5A, 0x84), dark(0x2A, 0x1A, 0x1A);
+    auto flamingo = [&](double x, double y, double s, bool bowed) {
+        // Reflection first, then the bird: long legs, a round body, an S-shaped neck.
+        p.line(x - 1, y + 3 * s, x - 1, y + 15 * s, C(0xFF, 0xB0, 0xC0, 90), 0.9 * s);
+        p.line(x - 1, y + 3 * s, x - 1, y + 15 * s, deep, 0.8);
+        p.line(x + 2, y + 3 * s, x + 5, y + 9 * s, deep, 0.8);
+        p.line(x + 5, y + 9 * s, x + 2, y + 15 * s, deep, 0.8);
+        p.ellipse(x, y, 7 * s, 4 * s, pink);
+        p.poly({{x - 6 * s, y - 1 * s}, {x - 11 * s, y + 1 * s}, {x - 5 * s, y + 2 * s}}, deep);
+        QPainterPath neck;
+        const QPointF head = bowed ? QPointF(x + 9 * s, y + 4 * s) : QPointF(x + 6 * s, y - 14 * s);
+        neck.moveTo(x + 5 * s, y - 1 * s);
+        if (bowed) {
+            neck.cubicTo(x + 12 * s, y - 10 * s, x + 13 * s, y - 2 * s, head.x(), head.y());
+        } else {
+            neck.cubicTo(x + 10 * s, y - 6 * s, x + 1 * s, y - 9 * s, head.x(), head.y());
+        }
+        p.setPen(QPen(pink, 2.0 * s, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(neck);
+        p.setPen(Qt::NoPen);
+        p.ellipse(head.x(), head.y(), 2.2 * s, 2.0 * s, pink);
+        const double dir = bowed ? 1 : 1;
+        p.poly({{head.x() + 1.5 * s * dir, head.y() - 0.8 * s},
+                {head.x() + 5 * s * dir, head.y() + 1.5 * s},
+                {head.x() + 1.2 * s * dir, head.y() + 1.2 * s}},
+               dark);
+    };
+    flamingo(28, 80, 1.35, false);
+    flamingo(66, 84, 1.2, true);
+    flamingo(104, 79, 1.3, false);
+    (void)rng;
 }
 
 void fallsCurtain(Pen& p, Rng& rng, const QRectF& r, const QColor& water) {
@@ -535,38 +596,59 @@ void iguazuBrazil(QImage& img) {
 }
 
 void iguazuArgentina(QImage& img) {
+    // The Devil's Throat from the walkway: a brown river pouring over a horseshoe of jungle
+    // cliffs, white curtains of water, spray rising, the steel walkway and its visitors.
     Rng rng(14);
     Pen p(img);
-    p.sky({C(0x4A, 0x58, 0x66), C(0x9A, 0xA8, 0xB0)}, 40);
-    // The Devil's Throat: a horseshoe of falling water seen from the walkway.
-    p.rect(0, 24, W, 96, C(0x1E, 0x34, 0x22));
-    QPainterPath rim;
-    rim.moveTo(-4, 30);
-    rim.quadTo(67, 70, 139, 30);
-    rim.lineTo(139, 44);
-    rim.quadTo(67, 84, -4, 44);
-    rim.closeSubpath();
-    p.setBrush(C(0x2A, 0x44, 0x2A));
-    p.drawPath(rim);
-    QPainterPath throat;
-    throat.moveTo(-4, 40);
-    throat.quadTo(67, 80, 139, 40);
-    throat.lineTo(139, 120);
-    throat.lineTo(-4, 120);
-    throat.closeSubpath();
-    p.setBrush(C(0xC8, 0xD4, 0xD0));
-    p.drawPath(throat);
-    for (int i = 0; i < 120; ++i) {
-        const double x = rng.range(0, W);
-        const double top = 40 + 40 * (1 - std::pow((x - 67.5) / 71.5, 2)) * 0.5;
-        p.rect(x, top, 0.8, 60, C(255, 255, 255, rng.below(100) + 80));
+    p.sky({C(0x3A, 0x8C, 0xE0), C(0xA8, 0xD8, 0xF8)}, 30);
+    cloud(p, QPointF(26, 9), 30, C(255, 255, 255, 240));
+    // The river above the edge and the jungle on both banks.
+    p.rect(0, 22, W, 98, C(0x2E, 0x8A, 0x3A));
+    p.rect(0, 22, W, 12, C(0xA8, 0x7A, 0x48));
+    p.poly({{0, 20}, {30, 24}, {40, 40}, {26, 70}, {0, 78}}, C(0x2E, 0x8A, 0x3A));
+    p.poly({{W, 20}, {104, 24}, {95, 40}, {110, 70}, {W, 78}}, C(0x2E, 0x8A, 0x3A));
+    for (int i = 0; i < 12; ++i) {
+        p.ellipse(rng.range(0, 30), rng.range(22, 70), rng.range(4, 7), rng.range(3, 5), C(0x3E, 0xA8, 0x48));
+        p.ellipse(rng.range(105, W), rng.range(22, 70), rng.range(4, 7), rng.range(3, 5),
+                  C(0x3E, 0xA8, 0x48));
     }
-    verticalGradient(p, QRectF(0, 60, W, 40), {{0, C(255, 255, 255, 0)}, {1, C(0xF0, 0xF4, 0xF4, 240)}});
-    // Walkway rail in the foreground.
-    p.rect(0, 96, W, 3, C(0x3A, 0x3A, 0x3A));
-    p.rect(0, 104, W, 16, C(0x5A, 0x52, 0x48));
-    for (int x = 4; x < W; x += 12) {
-        p.rect(x, 96, 2, 10, C(0x3A, 0x3A, 0x3A));
+    // The horseshoe: curtains of water falling into the throat.
+    QPainterPath lip;
+    lip.moveTo(28, 32);
+    lip.quadTo(67, 50, 106, 32);
+    lip.lineTo(112, 82);
+    lip.quadTo(67, 96, 22, 82);
+    lip.closeSubpath();
+    p.setBrush(C(0x4A, 0x3A, 0x30));
+    p.drawPath(lip);
+    for (int i = 0; i < 26; ++i) {
+        const double t = i / 25.0;
+        const double x = 28 + t * 78;
+        const double top = 32 + 18 * (1 - std::pow(2 * t - 1, 2));
+        const double w = rng.range(2.2, 3.6);
+        QLinearGradient fall(x, top, x, top + 40);
+        fall.setColorAt(0, C(0xE8, 0xD8, 0xB8));
+        fall.setColorAt(0.35, C(0xFF, 0xFF, 0xFF));
+        fall.setColorAt(1, C(0xE4, 0xF0, 0xF4));
+        p.fillRect(QRectF(x, top, w, 44 + rng.range(0, 6)), fall);
+    }
+    // The foaming pool and the spray rising from the throat.
+    verticalGradient(p, QRectF(0, 80, W, 40), {{0, C(0xDC, 0xEE, 0xF2)}, {1, C(0x9C, 0xC8, 0xD4)}});
+    for (int i = 0; i < 9; ++i) {
+        p.ellipse(40 + i * 7 + rng.range(-3, 3), 80 + rng.range(-4, 4), rng.range(9, 14), rng.range(5, 8),
+                  C(255, 255, 255, 170));
+    }
+    // The walkway from the lower left with its orange rail and a few visitors.
+    p.poly({{-2, 104}, {-2, 96}, {70, 84}, {74, 88}}, C(0x6A, 0x6E, 0x74));
+    p.setPen(QPen(C(0xF0, 0x80, 0x30), 1.4));
+    p.drawLine(QPointF(-2, 90), QPointF(72, 80));
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 4; ++i) {
+        const double x = 18 + i * 13, y = 93 - i * 2.1;
+        const C shirt[] = {C(0xE0, 0x30, 0x30), C(0xFF, 0xD0, 0x30), C(0x30, 0x60, 0xE0),
+                           C(0xF0, 0xF0, 0xF0)};
+        p.rect(x - 1.5, y - 6, 3, 6, shirt[i]);
+        p.ellipse(x, y - 7.5, 1.6, 1.6, C(0x8A, 0x5A, 0x3A));
     }
 }
 
@@ -1335,36 +1417,42 @@ void tokyoTower(QImage& img) {
 }
 
 void morgonVines(QImage& img) {
+    // Beaujolais: rows of vines running over the hills to a village with its church, and a
+    // bunch of grapes with a vine leaf in front.
     Rng rng(40);
     Pen p(img);
-    p.sky({C(0x7A, 0xB0, 0xE0), C(0xF0, 0xE8, 0xD0)}, 60);
-    hills(p, rng, 50, 6, C(0x8A, 0x9A, 0x6A), 8, 0.6);
-    // Village church on the hill.
-    p.rect(86, 34, 18, 14, C(0xE8, 0xD0, 0xA0));
-    p.rect(98, 22, 6, 14, C(0xE8, 0xD0, 0xA0));
-    p.poly({{97, 22}, {101, 12}, {105, 22}}, C(0x6A, 0x4A, 0x3A));
-    p.poly({{85, 34}, {95, 28}, {105, 34}}, C(0xB0, 0x50, 0x30));
-    // Rolling autumn vineyards in rows.
-    QPainterPath slope;
-    slope.moveTo(-2, 120);
-    slope.lineTo(-2, 56);
-    slope.quadTo(60, 40, 137, 60);
-    slope.lineTo(137, 120);
-    slope.closeSubpath();
-    p.setBrush(C(0xC8, 0x8A, 0x2A));
-    p.drawPath(slope);
-    p.setPen(QPen(C(0x8A, 0x3A, 0x1A), 1.6));
-    p.setBrush(Qt::NoBrush);
-    for (int i = 0; i < 12; ++i) {
-        const double y = 58 + i * 5.5;
-        QPainterPath row;
-        row.moveTo(-2, y);
-        row.quadTo(60, y - 14 + i * 1.2, 137, y + 4);
-        p.drawPath(row);
+    p.sky({C(0x48, 0x98, 0xE8), C(0xD0, 0xEC, 0xFC)}, 48);
+    cloud(p, QPointF(28, 14), 32, C(255, 255, 255, 235));
+    // The far hill with the village.
+    p.poly({{-2, 48}, {40, 34}, {90, 30}, {137, 42}, {137, 60}, {-2, 60}}, C(0x7A, 0xA8, 0x48));
+    for (int i = 0; i < 6; ++i) {
+        const double x = 58 + i * 8;
+        p.rect(x, 27 + (i % 2), 7, 6, C(0xF4, 0xE4, 0xC4));
+        p.poly({{x - 1, 27.0 + (i % 2)}, {x + 3.5, 23.0 + (i % 2)}, {x + 8, 27.0 + (i % 2)}},
+               C(0xD0, 0x5A, 0x30));
     }
-    p.setPen(Qt::NoPen);
-    for (int i = 0; i < 30; ++i) {
-        p.ellipse(rng.range(0, W), rng.range(70, 104), 1.5, 1.5, C(0x5A, 0x1A, 0x3A));
+    p.rect(80, 12, 5, 16, C(0xF4, 0xE4, 0xC4));
+    p.poly({{79, 12}, {82.5, 3}, {86, 12}}, C(0x5A, 0x5A, 0x6A));
+    // Vine rows in perspective: green rows on golden ground, converging to the hill.
+    p.poly({{-2, 52}, {137, 46}, {137, 120}, {-2, 120}}, C(0xE0, 0xB8, 0x5A));
+    for (int i = 0; i < 11; ++i) {
+        const double xb = -30 + i * 20;
+        const double xt = 30 + i * 8;
+        p.setPen(QPen(C(0x3E, 0x8A, 0x2E), 2.2 + i * 0.05, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(xt, 50), QPointF(xb, 120));
+        p.setPen(Qt::NoPen);
+    }
+    // The bunch of grapes and its leaf.
+    p.poly({{96, 66}, {110, 58}, {124, 64}, {118, 70}, {126, 78}, {112, 78}, {104, 84}, {102, 74}},
+           C(0x4E, 0xA8, 0x3A));
+    p.line(108, 62, 106, 70, C(0x6A, 0x4A, 0x2A), 1.4);
+    const int rows[] = {4, 4, 3, 3, 2, 1};
+    for (int r = 0; r < 6; ++r) {
+        for (int k = 0; k < rows[r]; ++k) {
+            const double x = 104 - rows[r] * 3.2 + k * 6.4 + 3.2, y = 72 + r * 5.2;
+            p.ellipse(x, y, 3.3, 3.3, C(0x5A, 0x20, 0x6A));
+            p.ellipse(x - 1, y - 1.1, 1.1, 1.0, C(0xC8, 0x90, 0xE0));
+        }
     }
 }
 
@@ -1657,28 +1745,39 @@ void drageryd(QImage& img) {
 }
 
 void valakra(QImage& img) {
+    // A clear Swedish lake: dark spruce forest, a red boathouse with white trim on the shore,
+    // the jetty and a rowing boat on deep blue water.
     Rng rng(50);
     {
         Pen p(img);
-        p.sky({C(0xC8, 0xC0, 0xE0), C(0xF8, 0xD8, 0xD0), C(0xFF, 0xEC, 0xD8)}, 62);
-        glowDisc(p, QPointF(96, 52), 6, C(0xFF, 0xF4, 0xE0), C(0xFF, 0xD0, 0xB0, 130), 4.0);
-        for (int i = 0; i < 16; ++i) {
-            conifer(p, i * 9 + rng.range(-2, 2), 62, rng.range(14, 26), C(0x4A, 0x4A, 0x5E));
+        p.sky({C(0x2A, 0x7A, 0xD8), C(0xA0, 0xD4, 0xF8)}, 58);
+        cloud(p, QPointF(96, 14), 40, C(255, 255, 255, 240));
+        cloud(p, QPointF(24, 24), 26, C(255, 255, 255, 220));
+        for (int i = 0; i < 20; ++i) {
+            conifer(p, i * 7.5 + rng.range(-2, 2), 58, rng.range(16, 30), C(0x1E, 0x4A, 0x2C));
         }
-        p.rect(0, 60, W, 2, C(0x4A, 0x4A, 0x5E));
-        p.rect(0, 62, W, 58, C(0xC0, 0xB8, 0xD0));
+        p.rect(0, 56, W, 3, C(0x2E, 0x5A, 0x30));
+        // The boathouse.
+        p.rect(70, 38, 34, 20, C(0xB8, 0x26, 0x1E));
+        p.poly({{67, 39}, {87, 28}, {107, 39}}, C(0x3A, 0x30, 0x30));
+        p.rect(70, 38, 34, 1.5, C(0xFF, 0xFF, 0xFF));
+        p.rect(80, 44, 14, 14, C(0x3A, 0x20, 0x18));
+        p.rect(80, 44, 14, 1.2, C(0xFF, 0xFF, 0xFF));
+        p.rect(72, 44, 5, 5, C(0xFF, 0xFF, 0xFF));
+        p.rect(97, 44, 5, 5, C(0xFF, 0xFF, 0xFF));
+        p.rect(0, 59, W, 61, C(0x1E, 0x5E, 0xA8));
     }
-    mirror(img, 62, C(0xD0, 0xC8, 0xE0), 0.45, 0.6, 50);
+    mirror(img, 59, C(0x1A, 0x4E, 0x90), 0.35, 0.8, 50);
     Pen p(img);
-    // Morning mist over the lake, a wooden jetty and a rowing boat.
-    verticalGradient(p, QRectF(0, 50, W, 24),
-                     {{0, C(255, 255, 255, 0)}, {0.5, C(255, 250, 250, 150)}, {1, C(255, 255, 255, 0)}});
-    p.poly({{0, 96}, {52, 90}, {52, 93}, {0, 100}}, C(0x5A, 0x44, 0x34));
+    // The jetty and the boat.
+    p.poly({{0, 88}, {60, 78}, {62, 81}, {0, 92}}, C(0xB0, 0x88, 0x58));
     for (int i = 0; i < 5; ++i) {
-        p.rect(4 + i * 11, 96 - i * 1.2, 1.6, 10, C(0x4A, 0x34, 0x24));
+        p.rect(6 + i * 12, 89 - i * 2.1, 1.8, 9, C(0x6A, 0x4A, 0x2C));
     }
-    p.poly({{64, 94}, {92, 94}, {88, 99}, {68, 99}}, C(0x8A, 0x3A, 0x24));
-    p.line(70, 95, 62, 101, C(0x5A, 0x3A, 0x24), 0.8);
+    p.poly({{70, 92}, {104, 92}, {99, 99}, {75, 99}}, C(0xF4, 0xF0, 0xE8));
+    p.poly({{73, 92}, {101, 92}, {99, 94}, {75, 94}}, C(0x2A, 0x6A, 0xC0));
+    p.line(80, 94, 70, 102, C(0x8A, 0x5A, 0x2A), 1.0);
+    ripples(p, rng, QRectF(0, 96, W, 8), C(255, 255, 255, 90), 14);
 }
 
 struct FaceRecipe {
@@ -1757,44 +1856,69 @@ std::vector<FaceCard> faceCards() {
 }
 
 QImage cardBack() {
+    // A travel postcard's back in the faces' flat style: a night-blue field, a cream frame, the
+    // game's globe with a little aeroplane on its orbit and the name on a green ribbon.
     QImage img = blankImage(W, H);
     Pen p(img);
-    QRadialGradient g(QPointF(W / 2.0, H / 2.0), 90);
-    g.setColorAt(0, C(0x12, 0x2A, 0x1A));
-    g.setColorAt(1, C(0x02, 0x06, 0x04));
-    p.fillRect(QRectF(0, 0, W, H), g);
-    // A wire globe: meridians and parallels in the accent green.
-    const QPointF c(W / 2.0, H / 2.0);
-    const double r = 40;
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(C(0x3C, 0xDC, 0x5A, 90), 1));
-    for (int i = 1; i < 6; ++i) {
-        p.drawEllipse(c, r * i / 6.0, r);
+    QLinearGradient field(0, 0, W, H);
+    field.setColorAt(0, C(0x1F, 0x5C, 0x8C));
+    field.setColorAt(1, C(0x10, 0x2C, 0x4E));
+    p.fillRect(QRectF(0, 0, W, H), field);
+    // A light pattern of dots, like a stamp's print.
+    for (int y = 8; y < H; y += 8) {
+        for (int x = (y / 8) % 2 ? 4 : 8; x < W; x += 8) {
+            p.ellipse(x, y, 0.8, 0.8, C(255, 255, 255, 28));
+        }
     }
-    for (int i = -2; i <= 2; ++i) {
-        const double y = c.y() + i * r / 3;
-        const double half = std::sqrt(r * r - (y - c.y()) * (y - c.y()));
-        p.drawLine(QPointF(c.x() - half, y), QPointF(c.x() + half, y));
-    }
-    p.setPen(QPen(accentGreen(), 1.6));
-    p.drawEllipse(c, r, r);
-    // Orbit ring and the monogram.
+    const QPointF c(W / 2.0, 50);
+    const double r = 27;
+    // Glow behind the globe.
+    QRadialGradient glow(c, r * 1.7);
+    glow.setColorAt(0.55, C(0x8F, 0xD8, 0xFF, 90));
+    glow.setColorAt(1.0, C(0x8F, 0xD8, 0xFF, 0));
+    p.setBrush(glow);
+    p.drawEllipse(c, r * 1.7, r * 1.7);
+    // The orbit: its far half behind the globe, its near half and the aeroplane in front.
+    const QPen orbit(C(0xFF, 0xF1, 0xD0, 210), 1.3, Qt::DashLine, Qt::RoundCap);
+    auto orbitArc = [&](int startDeg, int spanDeg) {
+        p.save();
+        p.translate(c);
+        p.rotate(-14);
+        p.setPen(orbit);
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(-47, -13, 94, 26), startDeg * 16, spanDeg * 16);
+        p.restore();
+    };
+    orbitArc(0, 180);
+    flatGlobe(p, c, r);
+    orbitArc(180, 180);
     p.save();
     p.translate(c);
+    p.rotate(-14);
+    p.translate(38, 7.5);
     p.rotate(-18);
-    p.setPen(QPen(C(0xFF, 0xFF, 0xFF, 200), 1.2));
-    p.drawEllipse(QPointF(0, 0), 56, 16);
+    const C plane(0xFF, 0xFF, 0xFF);
+    p.poly({{-6, 0}, {5, -1.1}, {7, 0}, {5, 1.1}}, plane);      // body
+    p.poly({{-1, 0}, {2, -5.5}, {3.2, -5.5}, {2.2, 0}}, plane); // wing
+    p.poly({{-1, 0}, {2, 5.5}, {3.2, 5.5}, {2.2, 0}}, plane);
+    p.poly({{-6, 0}, {-5.2, -2.6}, {-4.4, -2.6}, {-4.4, 0}}, plane);
     p.restore();
-    drawTextCentred(p, pixelFont(fonts().script, 30), "TE", c, Qt::white);
-    // A double frame makes the back unmistakable.
+    // The ribbon with the name.
+    const QRectF ribbon(W / 2.0 - 38, 88, 76, 15);
+    p.setBrush(accentGreen());
+    p.drawRoundedRect(ribbon, 7.5, 7.5);
+    QPainterPath name = capsPath(fonts().condensed, "TESKRA EARTH", 7.0, true, 0.9);
+    const QRectF nb = name.boundingRect();
+    p.setBrush(C(0x0C, 0x1C, 0x2E));
+    p.drawPath(name.translated(std::round(W / 2.0 - nb.width() / 2), 99));
+    // The frame, with a small star in each corner.
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(accentGreen(), 2));
-    p.drawRect(QRectF(3, 3, W - 6, H - 6));
-    p.setPen(QPen(C(0xFF, 0xFF, 0xFF, 160), 1));
-    p.drawRect(QRectF(7.5, 7.5, W - 15, H - 15));
+    p.setPen(QPen(C(0xFF, 0xF1, 0xD0), 2));
+    p.drawRoundedRect(QRectF(5, 5, W - 10, H - 10), 7, 7);
+    p.setPen(Qt::NoPen);
     for (QPointF corner :
-         {QPointF(12, 12), QPointF(W - 12, 12), QPointF(12, H - 12), QPointF(W - 12, H - 12)}) {
-        p.ellipse(corner.x(), corner.y(), 2, 2, accentGreen());
+         {QPointF(13, 13), QPointF(W - 13, 13), QPointF(13, H - 13), QPointF(W - 13, H - 13)}) {
+        sparkle(p, corner, 3.5, C(0xFF, 0xF1, 0xD0));
     }
     return img;
 }

@@ -83,6 +83,23 @@ void registerFonts(const QString& fontDir) {
             throw std::runtime_error("cannot load font " + f.toStdString());
         }
     }
+    const QString condensed = QStringLiteral("/usr/share/fonts/truetype/open-sans/OpenSans-CondBold.ttf");
+    if (QFontDatabase::addApplicationFont(condensed) < 0) {
+        throw std::runtime_error("cannot load " + condensed.toStdString() + " (install fonts-open-sans)");
+    }
+}
+
+QPainterPath capsPath(const QString& family, const QString& text, double capPixels, bool bold,
+                      double tracking) {
+    QFont f = pixelFont(family, 200, bold);
+    const double scale = capPixels / QFontMetricsF(f).capHeight();
+    if (tracking != 0.0) {
+        f.setLetterSpacing(QFont::AbsoluteSpacing, tracking / scale);
+    }
+    QPainterPath path;
+    path.addText(0, 0, f, text);
+    const QRectF box = path.boundingRect();
+    return QTransform::fromTranslate(-box.left() * scale, 0).scale(scale, scale).map(path);
 }
 
 QFont pixelFont(const QString& family, int pixels, bool bold, bool italic) {
@@ -366,6 +383,94 @@ QFont fittingFont(const QString& family, int pixels, int minPixels, bool bold, c
         }
     }
     return pixelFont(family, minPixels, bold);
+}
+
+void flatGlobe(QPainter& p, QPointF c, double r) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    // Sea.
+    QRadialGradient sea(c + QPointF(-r * 0.35, -r * 0.4), r * 1.5);
+    sea.setColorAt(0.0, QColor(0x6C, 0xC6, 0xF4));
+    sea.setColorAt(1.0, QColor(0x23, 0x74, 0xC0));
+    p.setBrush(sea);
+    p.drawEllipse(c, r, r);
+    QPainterPath disc;
+    disc.addEllipse(c, r, r);
+    p.setClipPath(disc);
+    // Land: two friendly continents in unit coordinates.
+    auto land = [&](std::initializer_list<QPointF> pts) {
+        QPolygonF poly;
+        for (const QPointF& q : pts) {
+            poly << c + q * r;
+        }
+        QPainterPath path;
+        path.addPolygon(poly);
+        path.closeSubpath();
+        p.drawPath(path);
+    };
+    p.setBrush(QColor(0x62, 0xCC, 0x6E));
+    land({{-0.95, -0.55},
+          {-0.55, -0.78},
+          {-0.2, -0.62},
+          {-0.28, -0.3},
+          {-0.5, -0.12},
+          {-0.42, 0.1},
+          {-0.22, 0.3},
+          {-0.3, 0.7},
+          {-0.5, 0.9},
+          {-0.62, 0.5},
+          {-0.8, 0.1},
+          {-1.0, -0.1}});
+    land({{0.05, -0.8},
+          {0.45, -0.85},
+          {0.75, -0.55},
+          {0.6, -0.3},
+          {0.78, -0.05},
+          {0.62, 0.35},
+          {0.38, 0.7},
+          {0.22, 0.45},
+          {0.1, 0.05},
+          {0.18, -0.2},
+          {0.0, -0.4}});
+    p.setBrush(QColor(0xF2, 0xF7, 0xFA));
+    p.drawEllipse(c + QPointF(0, -r * 0.98), r * 0.5, r * 0.16);
+    // The night side, then the highlight.
+    QRadialGradient night(c + QPointF(-r * 0.5, -r * 0.5), r * 2.0);
+    night.setColorAt(0.55, QColor(0x0A, 0x18, 0x30, 0));
+    night.setColorAt(1.0, QColor(0x0A, 0x18, 0x30, 150));
+    p.setBrush(night);
+    p.drawEllipse(c, r, r);
+    p.setClipping(false);
+    p.setBrush(QColor(255, 255, 255, 80));
+    p.drawEllipse(c + QPointF(-r * 0.42, -r * 0.45), r * 0.22, r * 0.14);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0x10, 0x3E, 0x6E), std::max(1.0, r * 0.05)));
+    p.drawEllipse(c, r, r);
+    p.restore();
+}
+
+void sparkle(QPainter& p, QPointF c, double reach, const QColor& colour) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const double waist = std::max(0.6, reach * 0.16);
+    QPainterPath star;
+    star.moveTo(c.x(), c.y() - reach);
+    star.quadTo(c.x() + waist * 0.3, c.y() - waist * 0.3, c.x() + reach, c.y());
+    star.quadTo(c.x() + waist * 0.3, c.y() + waist * 0.3, c.x(), c.y() + reach);
+    star.quadTo(c.x() - waist * 0.3, c.y() + waist * 0.3, c.x() - reach, c.y());
+    star.quadTo(c.x() - waist * 0.3, c.y() - waist * 0.3, c.x(), c.y() - reach);
+    star.closeSubpath();
+    p.setBrush(colour);
+    p.drawPath(star);
+    QColor halo = colour;
+    halo.setAlphaF(0.5f * colour.alphaF());
+    p.setBrush(halo);
+    p.drawEllipse(c, reach * 0.3, reach * 0.3);
+    p.setBrush(colour);
+    p.drawEllipse(c, reach * 0.16, reach * 0.16);
+    p.restore();
 }
 
 } // namespace gen

@@ -70,9 +70,16 @@ struct Fonts {
     QString mono = "Liberation Mono";
     QString comic = "Comic Neue";
     QString script = "Kaushan Script";
+    QString condensed = "Open Sans Condensed"; // bold; the menu strip's words
 };
 const Fonts& fonts();
+// The layout fonts from fontDir, and the strip's condensed face from the system (Debian's
+// fonts-open-sans; it is drawn into the pictures only, never shipped).
 void registerFonts(const QString& fontDir);
+// Text as a path with its baseline at y = 0 and its left edge at x = 0, scaled so that its
+// capitals are capPixels tall (a fractional size, so capitals land on whole pixels).
+QPainterPath capsPath(const QString& family, const QString& text, double capPixels, bool bold = true,
+                      double tracking = 0.0);
 QFont pixelFont(const QString& family, int pixels, bool bold = false, bool italic = false);
 
 // Scenery.
@@ -102,5 +109,11 @@ QRect drawTextCentred(QPainter& p, const QFont& f, const QString& text, QPointF 
 // Largest pixel size (down to minPixels) at which text fits in maxWidth.
 QFont fittingFont(const QString& family, int pixels, int minPixels, bool bold, const QString& text,
                   double maxWidth);
+
+// The game's flat globe (card back, score boxes, high-score panel): blue sea, green land, a
+// soft night side and a highlight, drawn with the painter only.
+void flatGlobe(QPainter& p, QPointF centre, double radius);
+// A four-pointed sparkle: long thin rays, a bright core.
+void sparkle(QPainter& p, QPointF centre, double reach, const QColor& colour);
 
 } // namespace gen

@@ -2,8 +2,11 @@
 
 #include "Paint.h"
 
+#include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
+
+#include <stdexcept>
 
 #include <algorithm>
 #include <cmath>
@@ -15,29 +18,63 @@ namespace {
 const QString kTitle = QStringLiteral("Teskra Earth");
 
 // ---------------------------------------------------------------------------------------------
-// Menu strip. Coordinates are those of the 1000 x 50 base picture; the strip shows it one row
-// down, so a lit picture placed at strip (x, y) covers base pixels from (x, y - 1).
+// The game's one family of panels and buttons: night-blue fills, a green rim, white or cream
+// text, rounded corners; the card back and the score boxes share it.
 
-const QColor kUnlit(0x9A, 0xA3, 0x9D);
-const QColor kUnlitCommand(0xC4, 0xC8, 0xC5);
-const QColor kLit(0xFF, 0xFF, 0xFF);
-const QColor kCaption(0x2E, 0xB8, 0x4A);
-const QRect kLevelRect(355, 2, 280, 43); // the level picture, in base coordinates
-constexpr double kCaptionWidth = 255.0;
+const QColor kNight(0x14, 0x2C, 0x46);     // button and panel fill
+const QColor kNightDeep(0x0C, 0x1C, 0x2E); // deeper fill, text on the green chip
+const QColor kRim(0x3C, 0xDC, 0x5A);       // the accent green
 
-enum class Anchor { Left, Centre };
+// A rounded button: night fill, a soft lighter top, the green rim.
+void drawButtonShape(QPainter& p, const QRectF& r, double radius) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient fill(r.topLeft(), r.bottomLeft());
+    fill.setColorAt(0.0, QColor(0x1E, 0x40, 0x62));
+    fill.setColorAt(1.0, kNight);
+    p.setPen(QPen(kRim, 1.0));
+    p.setBrush(fill);
+    p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    p.restore();
+}
+
+void fillPath(QPainter& p, const QPainterPath& path, const QColor& c) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawPath(path);
+    p.restore();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Menu strip. Coordinates are those of the 52-row strip; the base picture shows strip rows 1 to
+// 50, so it is drawn one row up. Capitals are sized in pixels and sit on whole-pixel baselines.
+
+const QColor kWord(0xC9, 0xD2, 0xCD);    // unlit entries, digits and commands
+const QColor kHeader(0x5A, 0xD2, 0x72);  // the row captions
+const QRect kLevelRect(355, 3, 280, 43); // the level picture, in the strip
+
+constexpr double kEntryCaps = 9.0;
+constexpr double kHeaderCaps = 8.0;
+constexpr double kCommandCaps = 11.0;
+constexpr double kDigitHeight = 10.0;
+constexpr double kEntryBaseline = 43.0;
+constexpr double kHeaderBaseline = 21.0;
+constexpr double kCommandBaseline = 43.0;
+// The chosen entry's chip and the commands' buttons: one row for all of them.
+constexpr double kChipTop = 30.0, kChipBottom = 47.0;
+constexpr double kButtonTop = 27.0, kButtonBottom = 48.0;
+
+enum class Kind { Header, Entry, Digit, Command };
 
 struct Word {
     QString key;
     QString text;
-    double x;  // left edge or centre of the ink
-    double cy; // centre of the ink
-    int pixels;
-    bool caption;
-    bool level; // drawn in the level picture rather than the base
-    Anchor anchor;
-    QColor unlit;
-    double maxWidth = 0; // the ink shrinks to this width when set
+    Kind kind;
+    double x;            // centre of the ink (entries, digits, commands) or its left edge (headers)
+    bool level = false;  // drawn in the level picture rather than the base
+    double maxWidth = 0; // the click area's width less a margin, or the caption's room
 };
 
 struct Lit {
@@ -48,23 +85,23 @@ struct Lit {
 
 std::vector<Word> stripWords() {
     std::vector<Word> w;
-    // Entries stay inside their click areas, so each gets the click area's width less a margin.
+    // Entries stay inside their click areas: each gets the click area's width less a margin.
     auto entry = [&](const QString& key, const QString& text, double cx, double clickWidth) {
-        w.push_back({key, text, cx, 36.0, 11, false, false, Anchor::Centre, kUnlit, clickWidth - 4});
+        w.push_back({key, text, Kind::Entry, cx, false, clickWidth - 3});
     };
     auto digit = [&](const QString& key, const QString& text, double cx, bool level) {
-        w.push_back({key, text, cx, 36.0, 12, false, level, Anchor::Centre, kUnlit});
+        w.push_back({key, text, Kind::Digit, cx, level, 11});
     };
-    auto command = [&](const QString& key, const QString& text, double cx) {
-        w.push_back({key, text, cx, 33.0, 13, false, false, Anchor::Centre, kUnlitCommand});
+    auto header = [&](const QString& key, const QString& text, double left, double room, bool level) {
+        w.push_back({key, text, Kind::Header, left, level, room});
     };
-    auto caption = [&](const QString& key, const QString& text, double left, bool level) {
-        w.push_back({key, text, left, 12.0, 10, true, level, Anchor::Left, kCaption, kCaptionWidth});
+    auto command = [&](const QString& key, const QString& text, double cx, double buttonWidth) {
+        w.push_back({key, text, Kind::Command, cx, false, buttonWidth - 8});
     };
-    caption("captionGame", "TYPE OF GAME", 32, false);
-    caption("captionCards", "NO. OF CARDS (EQUAL TO EACH OTHER)", 370, false);
-    caption("captionLevel", "CHOOSE LEVEL AGAINST COMPUTER (TWO CARDS)", 370, true);
-    caption("captionMusic", "MUSIC IN GAME", 668, false);
+    header("captionGame", "TYPE OF GAME", 32, 300, false);
+    header("captionCards", "NO. OF CARDS (EQUAL TO EACH OTHER)", 370, 276, false);
+    header("captionLevel", "CHOOSE LEVEL AGAINST COMPUTER (TWO CARDS)", 370, 256, true);
+    header("captionMusic", "MUSIC IN GAME", 668, 88, false);
     entry("onePlayer", "ONE PLAYER", 66.5, 69);
     entry("playerComputer", "PLAYER / COMPUTER", 169.0, 108);
     entry("playerPlayer", "PLAYER / PLAYER", 284.0, 90);
@@ -75,11 +112,11 @@ std::vector<Word> stripWords() {
     for (int d = 1; d <= 5; ++d) {
         digit(QString("level%1").arg(d), QString::number(d), digitCentre[d], true);
     }
-    entry("on", "ON", 692.0, 26);
-    entry("off", "OFF", 721.0, 28);
-    command("start", "START", 810.5);
-    command("high", "HIGH-SCORE", 881.5);
-    command("quit", "QUIT", 948.5);
+    entry("on", "ON", 691.5, 26);
+    entry("off", "OFF", 720.5, 28);
+    command("start", "START", 810.0, 47);
+    command("high", "HIGH-SCORE", 881.0, 89);
+    command("quit", "QUIT", 948.0, 37);
     return w;
 }
 
@@ -103,173 +140,194 @@ std::vector<Lit> litPictures() {
     };
 }
 
+// The word's outline in strip coordinates.
 QPainterPath wordPath(const Word& w) {
-    QFont f = pixelFont(fonts().sans, w.pixels, true);
-    if (w.caption) {
-        f.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
+    double caps = kEntryCaps, baseline = kEntryBaseline, tracking = 0.2;
+    switch (w.kind) {
+    case Kind::Header:
+        caps = kHeaderCaps;
+        baseline = kHeaderBaseline;
+        tracking = 0.7;
+        break;
+    case Kind::Digit:
+        caps = kDigitHeight;
+        tracking = 0;
+        break;
+    case Kind::Command:
+        caps = kCommandCaps;
+        baseline = kCommandBaseline;
+        tracking = 0.4;
+        break;
+    case Kind::Entry:
+        break;
     }
-    QPainterPath path;
-    path.addText(0, 0, f, w.text);
-    // Shrink until the word fits its click area or group (the level caption must stay inside its
-    // picture).
-    while (w.maxWidth > 0 && path.boundingRect().width() > w.maxWidth && f.pixelSize() > 7) {
-        f.setPixelSize(f.pixelSize() - 1);
-        path = QPainterPath();
-        path.addText(0, 0, f, w.text);
+    // Tighter letters first, then a smaller size, until the word fits its room.
+    QPainterPath path = capsPath(fonts().condensed, w.text, caps, true, tracking);
+    for (double t = tracking; path.boundingRect().width() > w.maxWidth && t > -0.4; t -= 0.1) {
+        path = capsPath(fonts().condensed, w.text, caps, true, t);
     }
-    const QRectF box = path.boundingRect();
-    const double left = w.anchor == Anchor::Left ? w.x : w.x - box.width() / 2;
-    const QPointF shift(std::round(left - box.left()), std::round(w.cy - box.center().y()));
-    return path.translated(shift);
-}
-
-// Coverage of one word as an alpha mask over the whole base picture.
-QImage wordMask(const Word& w) {
-    QImage mask = clearImage(1000, 50);
-    QPainter p(&mask);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    p.drawPath(wordPath(w));
-    return mask;
-}
-
-void blendMask(QImage& img, const QImage& mask, const QColor& c, QPoint offset = {}) {
-    offset *= scaleOf(img); // a logical offset, in the image's pixels
-    for (int y = 0; y < img.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        const int my = y + offset.y();
-        if (my < 0 || my >= mask.height()) {
-            continue;
-        }
-        const auto* m = reinterpret_cast<const QRgb*>(mask.constScanLine(my));
-        for (int x = 0; x < img.width(); ++x) {
-            const int mx = x + offset.x();
-            if (mx < 0 || mx >= mask.width()) {
-                continue;
-            }
-            const double a = qAlpha(m[mx]) / 255.0;
-            if (a > 0) {
-                line[x] = mix(QColor::fromRgb(line[x]), c, a).rgba();
-            }
-        }
-    }
-}
-
-QRect inkRect(const QImage& mask) {
-    int l = mask.width(), t = mask.height(), r = -1, b = -1;
-    for (int y = 0; y < mask.height(); ++y) {
-        const auto* m = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
-        for (int x = 0; x < mask.width(); ++x) {
-            if (qAlpha(m[x]) > 40) {
-                l = std::min(l, x);
-                r = std::max(r, x);
-                t = std::min(t, y);
-                b = std::max(b, y);
-            }
-        }
-    }
-    return QRect(QPoint(l, t), QPoint(r, b));
-}
-
-void drawMarker(QImage& img, const QRect& ink, QPoint offset = {}) {
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(accentGreen());
-    const double w = std::max(6.0, std::round(ink.width() * 0.6));
-    const double cx = ink.left() + ink.width() / 2.0;
-    p.drawRect(QRectF(std::round(cx - w / 2), ink.bottom() + 3, w, 2).translated(-offset));
+    const double width = path.boundingRect().width();
+    const double left = w.kind == Kind::Header ? w.x : std::round(w.x - width / 2);
+    return path.translated(left, baseline);
 }
 
 class Strip {
   public:
     Strip() : words_(stripWords()) {
         for (const Word& w : words_) {
-            masks_[w.key] = wordMask(w);
-            // Markers sit where the 1x ink puts them, at every pixel scale.
-            const ScaleScope one(1);
-            ink_[w.key] = inkRect(wordMask(w));
+            paths_[w.key] = wordPath(w);
         }
     }
 
-    QImage background() const {
+    // The base picture (strip rows 1..50) with nothing lit.
+    QImage base() const {
         QImage img = blankImage(1000, 50);
         QPainter p(&img);
-        const QColor line(0x1E, 0x5E, 0x2C);
-        p.fillRect(QRect(0, 49, 1000, 1), line);
-        for (int x : {349, 656, 760}) {
-            p.fillRect(QRect(x, 8, 1, 36), QColor(0x1B, 0x3A, 0x24));
-        }
+        p.translate(0, -1);
+        paintBase(p);
         return img;
     }
 
-    // The base picture with litKey drawn lit (and marked); in level mode the level picture is laid
-    // over it, as on screen.
+    // The whole strip as it shows with litKey lit (and the level picture in level mode), in
+    // strip coordinates: the lit pictures are cut from it.
     QImage compose(const QString& litKey, bool levelMode) const {
-        QImage img = background();
-        for (const Word& w : words_) {
-            if (!w.level) {
-                blendMask(img, masks_.at(w.key), w.key == litKey ? kLit : w.unlit);
-            }
-        }
+        QImage img = blankImage(1000, 52);
+        QPainter p(&img);
+        p.save();
+        p.translate(0, 1);
+        p.drawImage(0, 0, base());
+        p.restore();
         if (levelMode) {
-            const QImage level = levelPicture(litKey);
-            QPainter p(&img);
-            p.drawImage(kLevelRect.topLeft(), level);
+            p.drawImage(kLevelRect.topLeft(), levelPicture());
         }
         if (!litKey.isEmpty()) {
-            drawMarker(img, ink_.at(litKey));
+            paintLit(p, litKey);
         }
         return img;
     }
 
-    QImage levelPicture(const QString& litKey = {}) const {
+    QImage levelPicture() const {
         QImage img = blankImage(kLevelRect.width(), kLevelRect.height());
+        QPainter p(&img);
+        p.translate(-kLevelRect.topLeft());
         for (const Word& w : words_) {
             if (w.level) {
-                blendMask(img, masks_.at(w.key), w.key == litKey ? kLit : w.unlit, kLevelRect.topLeft());
+                fillPath(p, paths_.at(w.key), colourOf(w));
             }
         }
         return img;
     }
 
-    bool isLevelWord(const QString& key) const {
-        for (const Word& w : words_) {
-            if (w.key == key) {
-                return w.level;
-            }
-        }
-        return false;
-    }
+    bool isLevelWord(const QString& key) const { return find(key).level; }
 
   private:
+    const Word& find(const QString& key) const {
+        for (const Word& w : words_) {
+            if (w.key == key) {
+                return w;
+            }
+        }
+        throw std::runtime_error("no strip word " + key.toStdString());
+    }
+
+    static QColor colourOf(const Word& w) { return w.kind == Kind::Header ? kHeader : kWord; }
+
+    void paintBase(QPainter& p) const {
+        p.fillRect(QRect(0, 50, 1000, 1), QColor(0x1E, 0x5E, 0x2C));
+        for (int x : {349, 656, 760}) {
+            p.fillRect(QRect(x, 9, 1, 37), QColor(0x24, 0x44, 0x30));
+        }
+        for (const Word& w : words_) {
+            if (!w.level) {
+                fillPath(p, paths_.at(w.key), colourOf(w));
+            }
+        }
+    }
+
+    // A chosen entry or digit: its word in deep blue on a green chip. A command: its word in
+    // white on a button of the panel family.
+    void paintLit(QPainter& p, const QString& key) const {
+        const Word& w = find(key);
+        const QPainterPath& path = paths_.at(key);
+        const QRectF ink = path.boundingRect();
+        if (w.kind == Kind::Command) {
+            const QRectF button(std::round(w.x - w.maxWidth / 2 - 4), kButtonTop, w.maxWidth + 8,
+                                kButtonBottom - kButtonTop);
+            drawButtonShape(p, button, 5);
+            fillPath(p, path, Qt::white);
+            return;
+        }
+        const double pad = w.kind == Kind::Digit ? 3 : 5;
+        const double left = std::floor(ink.left() - pad), right = std::ceil(ink.right() + pad);
+        QRectF chip(left, kChipTop, right - left, kChipBottom - kChipTop);
+        const QRect lit = litRectOf(key);
+        chip = chip.intersected(QRectF(lit));
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kRim);
+        p.drawRoundedRect(chip, 4, 4);
+        p.restore();
+        fillPath(p, path, kNightDeep);
+    }
+
+    static QRect litRectOf(const QString& key) {
+        for (const Lit& l : litPictures()) {
+            if (l.word == key) {
+                return l.stripRect;
+            }
+        }
+        return QRect(0, 0, 1000, 52);
+    }
+
     std::vector<Word> words_;
-    std::map<QString, QImage> masks_;
-    std::map<QString, QRect> ink_;
+    std::map<QString, QPainterPath> paths_;
 };
 
-QImage litButton(int w, int h, const QString& text, int pixels) {
+// MENU and OK: the words on a button of the panel family.
+QImage litButton(int w, int h, const QString& text, double caps) {
     QImage img = blankImage(w, h);
     QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRect ink =
-        drawTextCentred(p, pixelFont(fonts().sans, pixels, true), text, QPointF(w / 2.0, h / 2.0 - 2), kLit);
-    p.end();
-    drawMarker(img, ink);
+    drawButtonShape(p, QRectF(1, 2, w - 2, h - 4), 6);
+    QPainterPath path = capsPath(fonts().condensed, text, caps, true, 0.8);
+    const QRectF box = path.boundingRect();
+    const double baseline = std::round(h / 2.0 + caps / 2.0);
+    fillPath(p, path.translated(std::round((w - box.width()) / 2), baseline), Qt::white);
     return img;
 }
 
 void drawGlobe(QPainter& p, const Earth& earth, QPointF centre, int diameter, double lat0, double lon0,
-               double glowAlpha = 0.55) {
-    // Atmosphere glow behind the globe.
+               double glowAlpha = 0.55, double fadeFrom = -1, double fadeTo = -1) {
+    // Atmosphere glow behind the globe. With a fade, the glow is painted on its own layer and
+    // faded out towards fadeTo, so it ends softly above a picture's edge instead of at it.
     QRadialGradient g(centre, diameter * 0.62);
     g.setColorAt(0.78, QColor(80, 170, 255, static_cast<int>(255 * glowAlpha)));
     g.setColorAt(0.84, QColor(60, 140, 255, static_cast<int>(110 * glowAlpha)));
     g.setColorAt(1.0, QColor(20, 60, 160, 0));
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawEllipse(centre, diameter * 0.62, diameter * 0.62);
+    auto* target = dynamic_cast<QImage*>(p.device());
+    if (fadeTo > fadeFrom && target != nullptr) {
+        QImage layer(target->size(), QImage::Format_ARGB32_Premultiplied);
+        layer.setDevicePixelRatio(target->devicePixelRatio());
+        layer.fill(Qt::transparent);
+        QPainter lp(&layer);
+        lp.setRenderHint(QPainter::Antialiasing);
+        lp.setPen(Qt::NoPen);
+        lp.setBrush(g);
+        lp.drawEllipse(centre, diameter * 0.62, diameter * 0.62);
+        lp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        QLinearGradient fade(QPointF(0, fadeFrom), QPointF(0, fadeTo));
+        fade.setColorAt(0.0, QColor(0, 0, 0, 255));
+        fade.setColorAt(1.0, QColor(0, 0, 0, 0));
+        lp.fillRect(
+            QRectF(0, 0, layer.deviceIndependentSize().width(), layer.deviceIndependentSize().height()),
+            fade);
+        lp.end();
+        p.drawImage(QPointF(0, 0), layer);
+    } else {
+        p.setPen(Qt::NoPen);
+        p.setBrush(g);
+        p.drawEllipse(centre, diameter * 0.62, diameter * 0.62);
+    }
     const int k = pictureScale();
     QImage globe = earth.globe(diameter * k, lat0, lon0);
     globe.setDevicePixelRatio(k);
@@ -338,13 +396,12 @@ std::vector<QRgb> quantisePalette(const QImage& img, int colours) {
 std::vector<NamedImage> menuStripPictures() {
     const Strip strip;
     std::vector<NamedImage> out;
-    out.push_back({"Imagemeny.png", strip.compose({}, false)});
+    out.push_back({"Imagemeny.png", strip.base()});
     out.push_back({"ImageLevelmeny.png", strip.levelPicture()});
     for (const Lit& lit : litPictures()) {
         const QImage full = strip.compose(lit.word, strip.isLevelWord(lit.word));
-        const QRect base = lit.stripRect.translated(0, -1);
         const int k = scaleOf(full);
-        QImage cut = full.copy(QRect(base.topLeft() * k, base.size() * k));
+        QImage cut = full.copy(QRect(lit.stripRect.topLeft() * k, lit.stripRect.size() * k));
         cut.setDevicePixelRatio(k);
         out.push_back({lit.file, cut});
     }
@@ -352,7 +409,92 @@ std::vector<NamedImage> menuStripPictures() {
 }
 
 std::vector<NamedImage> buttonPictures() {
-    return {{"Imagemenu.png", litButton(81, 33, "MENU", 14)}, {"Imageok.png", litButton(67, 28, "OK", 14)}};
+    return {{"Imagemenu.png", litButton(81, 33, "MENU", 12)}, {"Imageok.png", litButton(67, 28, "OK", 12)}};
+}
+
+namespace {
+
+// A box of the panel family: night-blue, the green rim, rounded corners.
+void familyBox(QPainter& p, const QRectF& r, double radius, bool solid = false) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient fill(r.topLeft(), r.bottomLeft());
+    fill.setColorAt(0.0, QColor(0x1A, 0x3A, 0x5C));
+    fill.setColorAt(1.0, kNightDeep);
+    p.setPen(QPen(kRim, 1.0));
+    if (solid) {
+        p.setBrush(QColor(0x12, 0x28, 0x42)); // a picture of few colours: no bands
+    } else {
+        p.setBrush(fill);
+    }
+    p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    p.restore();
+}
+
+// A small card, face down (the back's colours) or face up (a sunny scene).
+void miniCard(QPainter& p, const QRectF& r, double angle, bool faceUp) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(r.center());
+    p.rotate(angle);
+    const QRectF card(-r.width() / 2, -r.height() / 2, r.width(), r.height());
+    p.setPen(QPen(QColor(0xFF, 0xF1, 0xD0), 1.2));
+    if (faceUp) {
+        QLinearGradient sky(card.topLeft(), card.bottomLeft());
+        sky.setColorAt(0.0, QColor(0x6C, 0xC6, 0xF4));
+        sky.setColorAt(1.0, QColor(0xFF, 0xD8, 0x8A));
+        p.setBrush(sky);
+    } else {
+        p.setBrush(QColor(0x1F, 0x5C, 0x8C));
+    }
+    p.drawRoundedRect(card, 2.5, 2.5);
+    p.setPen(Qt::NoPen);
+    QPainterPath inside;
+    inside.addRoundedRect(card.adjusted(0.6, 0.6, -0.6, -0.6), 2, 2);
+    p.setClipPath(inside);
+    if (faceUp) {
+        p.setBrush(QColor(0x62, 0xCC, 0x6E));
+        p.drawEllipse(QPointF(0, card.bottom() + 2), card.width() * 0.7, card.height() * 0.35);
+        p.setBrush(QColor(0xFF, 0xE0, 0x60));
+        p.drawEllipse(QPointF(card.width() * 0.2, card.top() + card.height() * 0.3), 2.2, 2.2);
+    } else {
+        flatGlobe(p, QPointF(0, 0), card.width() * 0.3);
+    }
+    p.restore();
+}
+
+} // namespace
+
+std::vector<NamedImage> scoreBoxPictures() {
+    // The score box: two halves, each a player's name and points, split where the divider lies
+    // (rows 36 to 38); a small globe watermark to the right of the points.
+    QImage players = blankImage(87, 79);
+    {
+        QPainter p(&players);
+        familyBox(p, QRectF(0, 0, 87, 79), 6);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setOpacity(0.35);
+        flatGlobe(p, QPointF(74, 26), 7);
+        flatGlobe(p, QPointF(74, 66), 7);
+    }
+    // The wrong-move box: the caption and count above, two unmatched cards and a red cross below.
+    QImage errors = blankImage(87, 79);
+    {
+        QPainter p(&errors);
+        familyBox(p, QRectF(0, 0, 87, 79), 6);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(QRectF(8, 38.5, 71, 1), QColor(0x3C, 0xDC, 0x5A, 90));
+        miniCard(p, QRectF(24, 45, 20, 26), -10, false);
+        miniCard(p, QRectF(43, 45, 20, 26), 9, true);
+        const QPointF badge(62, 48);
+        p.setPen(QPen(QColor(0xFF, 0xF1, 0xD0), 1.2));
+        p.setBrush(QColor(0xE0, 0x40, 0x40));
+        p.drawEllipse(badge, 6.5, 6.5);
+        p.setPen(QPen(Qt::white, 1.8, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(badge + QPointF(-2.6, -2.6), badge + QPointF(2.6, 2.6));
+        p.drawLine(badge + QPointF(-2.6, 2.6), badge + QPointF(2.6, -2.6));
+    }
+    return {{"PanelPlayer.png", players}, {"PanelError.png", errors}};
 }
 
 QImage loadingPicture(const Earth& earth) {
@@ -375,54 +517,65 @@ QImage menuScreenPicture(const Earth& earth) {
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     Rng rng(4711);
     starField(p, rng, QRectF(0, 10, 1000, 523), 420, 0.9);
-    drawGlobe(p, earth, QPointF(725, 300), 430, 18, 10);
+    // The glow fades out from row 470 and is gone two rows above the bottom edge.
+    drawGlobe(p, earth, QPointF(725, 300), 430, 18, 10, 0.55, 470, 531);
 
-    // Clear the sky behind the title, so no star reads as a stray mark beside the letters.
+    // The title, set as a wordmark of its own (the banner above writes it by hand), kept in the
+    // rows above where the high-score panel's top edge lies at any window size (row 118).
+    const QRectF titleArea(30, 22, 480, 90);
     {
         p.save();
-        p.translate(265, 118);
-        p.scale(1.0, 0.36);
-        QRadialGradient shade(QPointF(0, 0), 250);
+        p.translate(titleArea.center());
+        p.scale(1.0, 0.3);
+        QRadialGradient shade(QPointF(0, 0), 280);
         shade.setColorAt(0.0, QColor(0, 0, 0, 255));
         shade.setColorAt(0.8, QColor(0, 0, 0, 255));
         shade.setColorAt(1.0, QColor(0, 0, 0, 0));
         p.setPen(Qt::NoPen);
         p.setBrush(shade);
-        p.drawEllipse(QPointF(0, 0), 250, 250);
+        p.drawEllipse(QPointF(0, 0), 280, 280);
         p.restore();
     }
-
-    // Title and a short line under it.
-    drawTitle(p, QPointF(265, 92), 78, Qt::white, true);
+    const QPainterPath teskra = capsPath(fonts().condensed, "TESKRA", 38, true, 5);
+    const QPainterPath earthWord = capsPath(fonts().condensed, "EARTH", 38, true, 5);
+    const double gap = 16;
+    const double wordsWidth = teskra.boundingRect().width() + gap + earthWord.boundingRect().width();
+    const double left = std::round(265 - wordsWidth / 2);
+    constexpr double baseline = 72;
+    fillPath(p, teskra.translated(left + 2, baseline + 2), QColor(0, 0, 0, 170));
+    fillPath(p, teskra.translated(left, baseline), Qt::white);
+    const double earthLeft = left + teskra.boundingRect().width() + gap;
+    fillPath(p, earthWord.translated(earthLeft + 2, baseline + 2), QColor(0, 0, 0, 170));
+    fillPath(p, earthWord.translated(earthLeft, baseline), accentGreen());
+    // A thin rule with the little globe in its middle, then the line under it.
+    p.fillRect(QRectF(left, baseline + 9, wordsWidth, 1.5), QColor(0xFF, 0xF1, 0xD0, 160));
+    p.fillRect(QRectF(265 - 13, baseline + 5, 26, 10), Qt::black);
+    flatGlobe(p, QPointF(265, baseline + 9.75), 6.5);
     QFont sub = pixelFont(fonts().comic, 18, true);
-    drawTextCentred(p, sub, "a memory journey around the world", QPointF(265, 152), accentGreen());
+    drawTextCentred(p, sub, "a memory journey around the world", QPointF(265, 103), QColor(0xDD, 0xE6, 0xE0));
 
-    // The lighter area at the lower left that frames the slideshow and its caption.
+    // The lighter area at the lower left that frames the slideshow and its caption: a panel of
+    // the game's family, lighter than the night around it.
     const QRectF area(56, 270, 432, 202);
-    QLinearGradient g(area.topLeft(), area.bottomRight());
-    g.setColorAt(0.0, QColor(0x3A, 0x4A, 0x40));
-    g.setColorAt(1.0, QColor(0x1C, 0x26, 0x20));
-    p.setPen(QPen(QColor(0x3C, 0xDC, 0x5A, 150), 1.5));
-    p.setBrush(g);
-    p.drawRoundedRect(area, 14, 14);
-    // Subtle meridians on the area, as on the card backs.
-    p.setPen(QPen(QColor(0x3C, 0xDC, 0x5A, 35), 1));
-    p.setBrush(Qt::NoBrush);
-    for (int i = 1; i < 8; ++i) {
-        p.drawLine(QPointF(area.left() + area.width() * i / 8, area.top() + 6),
-                   QPointF(area.left() + area.width() * i / 8, area.bottom() - 6));
-    }
+    familyBox(p, area, 14);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.save();
+    p.setClipRect(area.adjusted(3, 3, -3, -3));
+    p.setOpacity(0.35);
+    flatGlobe(p, QPointF(100, 360), 26);
+    flatGlobe(p, QPointF(445, 360), 26);
+    p.restore();
     const QRect frame(196, 296, 137, 122);
     const QRect caption(81, 433, 381, 25);
     for (const QRect& r : {frame, caption}) {
-        p.fillRect(r.adjusted(-3, -3, 3, 3), QColor(0x0C, 0x10, 0x0E));
-        p.setPen(QPen(accentGreen(), 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRectF(r).adjusted(-2.5, -2.5, 2.5, 2.5));
+        p.setPen(QPen(QColor(0xFF, 0xF1, 0xD0), 1.5));
+        p.setBrush(Qt::black);
+        p.drawRoundedRect(QRectF(r).adjusted(-3, -3, 3, 3), 3, 3);
         p.fillRect(r, Qt::black);
     }
-    QFont label = pixelFont(fonts().sans, 11, true);
-    drawTextCentred(p, label, "PLACES OF THE GAME", QPointF(264, 284), QColor(0xDD, 0xE6, 0xE0));
+    const QPainterPath label = capsPath(fonts().condensed, "PLACES OF THE GAME", 9, true, 1.2);
+    fillPath(p, label.translated(std::round(264 - label.boundingRect().width() / 2), 288),
+             QColor(0xFF, 0xF1, 0xD0));
     return img;
 }
 
@@ -449,22 +602,41 @@ QImage boardBackground(const Earth& earth) {
     return map;
 }
 
-QImage highScoreBackground(const Earth& earth) {
+QImage highScoreBackground(const Earth& /*earth*/) {
+    // The panel family at its largest: night-blue with the green rim, the list and the name
+    // entry framed like screens, the game's globe on each side and the heading on a clear sky.
+    // In the picture's coordinates (the panel's less one): the list area lies at 111,47
+    // (313 x 151), the OK / name area at 133,234 (266 x 38).
     QImage img = blankImage(530, 283);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    familyBox(p, QRectF(0, 0, 530, 283), 12, true);
     Rng rng(99);
-    starField(p, rng, QRectF(0, 0, 530, 283), 160, 0.8);
-    // Frame.
-    p.setPen(QPen(QColor(0x3C, 0xDC, 0x5A, 180), 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(2.5, 2.5, 525, 278), 10, 10);
-    drawGlobe(p, earth, QPointF(56, 150), 84, 20, -40, 0.5);
-    drawGlobe(p, earth, QPointF(474, 150), 84, 25, 110, 0.5);
-    const QFont f = pixelFont(fonts().sans, 30, true);
-    const QRect ink = drawTextCentred(p, f, "HIGH-SCORE", QPointF(265, 24), Qt::white);
-    p.fillRect(QRect(ink.left() + ink.width() / 4, ink.bottom() + 4, ink.width() / 2, 2), accentGreen());
+    // Stars only on the sides, never near the heading or the framed areas.
+    p.save();
+    QPainterPath sky;
+    sky.addRoundedRect(QRectF(4, 4, 522, 275), 10, 10);
+    QPainterPath keepClear;
+    keepClear.addRect(QRectF(150, 0, 230, 46));
+    keepClear.addRect(QRectF(104, 40, 327, 236));
+    p.setClipPath(sky.subtracted(keepClear));
+    starField(p, rng, QRectF(0, 0, 530, 283), 90, 0.55);
+    p.restore();
+    for (const QRectF& r : {QRectF(111, 47, 313, 151), QRectF(133, 234, 266, 38)}) {
+        p.setPen(QPen(QColor(0x3C, 0xDC, 0x5A, 150), 1));
+        p.setBrush(Qt::black);
+        p.drawRoundedRect(r.adjusted(-3.5, -3.5, 3.5, 3.5), 5, 5);
+    }
+    flatGlobe(p, QPointF(56, 140), 34);
+    flatGlobe(p, QPointF(474, 140), 34);
+    for (QPointF at : {QPointF(30, 100), QPointF(86, 186), QPointF(500, 96), QPointF(446, 190)}) {
+        sparkle(p, at, 5, QColor(0xFF, 0xF1, 0xD0));
+    }
+    const QPainterPath heading = capsPath(fonts().condensed, "HIGH-SCORE", 22, true, 2.5);
+    const QRectF hb = heading.boundingRect();
+    const double hl = std::round(265 - hb.width() / 2);
+    fillPath(p, heading.translated(hl, 32), Qt::white);
+    p.fillRect(QRectF(hl + hb.width() / 4, 37, hb.width() / 2, 2), accentGreen());
     p.end();
     const QImage rgb = img.convertToFormat(QImage::Format_RGB32);
     QList<QRgb> table;
@@ -528,11 +700,25 @@ IndexedFrames titleAnimation() {
     struct Spark {
         int x, y, start;
     };
+    // Sparkles sit on the letters' edges, so their white rays reach out over the black.
+    auto covered = [&](int x, int y) { return qAlpha(mask.pixel(x * k + k / 2, y * k + k / 2)); };
+    auto onEdge = [&](int x, int y) {
+        if (covered(x, y) <= 200) {
+            return false;
+        }
+        for (auto [dx, dy] : {std::pair{5, 0}, std::pair{-5, 0}, std::pair{0, 5}, std::pair{0, -5}}) {
+            const int nx = x + dx, ny = y + dy;
+            if (nx >= 0 && nx < 400 && ny >= 0 && ny < 100 && covered(nx, ny) == 0) {
+                return true;
+            }
+        }
+        return false;
+    };
     std::vector<Spark> sparks;
-    while (sparks.size() < 14) {
-        const int x = rng.below(400), y = rng.below(80);
-        if (qAlpha(mask.pixel(x * k + k / 2, y * k + k / 2)) > 200) {
-            sparks.push_back({x, y, rng.below(40)});
+    while (sparks.size() < 12) {
+        const int x = 8 + rng.below(384), y = 6 + rng.below(72);
+        if (onEdge(x, y)) {
+            sparks.push_back({x, y, static_cast<int>(sparks.size()) * 40 / 12 + rng.below(3)});
         }
     }
     constexpr int kFrames = 40;
@@ -552,28 +738,29 @@ IndexedFrames titleAnimation() {
                                                                           : std::lround(v * 127));
             }
         }
-        // Sparkles: a small four-point star that flares up for a few frames.
-        for (const Spark& s : sparks) {
-            const int age = (f - s.start + kFrames) % kFrames;
-            if (age >= 6) {
-                continue;
-            }
-            const double flare = std::sin(M_PI * (age + 0.5) / 6.0);
-            const int reach = 1 + static_cast<int>(std::lround(3 * flare));
-            // The star's arms in logical steps, each a k x k block wide.
-            for (int i = -reach; i <= reach; ++i) {
-                const auto value = static_cast<std::uint8_t>(
-                    128 + std::lround(127 * flare * (1.0 - std::abs(i) / (reach + 1.0))));
-                for (auto [lx, ly] : {std::pair{s.x + i, s.y}, std::pair{s.x, s.y + i}}) {
-                    for (int dy = 0; dy < k; ++dy) {
-                        for (int dx = 0; dx < k; ++dx) {
-                            const int x = lx * k + dx, y = ly * k + dy;
-                            if (x >= 0 && x < w && y >= 0 && y < h) {
-                                frame[y * w + x] = std::max(frame[y * w + x], value);
-                            }
-                        }
-                    }
+        // Sparkles: white four-pointed stars that flare up and fade over six frames.
+        QImage glints = clearImage(400, 100);
+        {
+            QPainter gp(&glints);
+            for (const Spark& s : sparks) {
+                const int age = (f - s.start + kFrames) % kFrames;
+                if (age < 6) {
+                    const double flare = std::sin(M_PI * (age + 0.5) / 6.0);
+                    sparkle(gp, QPointF(s.x + 0.5, s.y + 0.5), 2.5 + 8.0 * flare, Qt::white);
                 }
+            }
+        }
+        for (int y = 0; y < h; ++y) {
+            const auto* g = reinterpret_cast<const QRgb*>(glints.constScanLine(y));
+            for (int x = 0; x < w; ++x) {
+                const double a = qAlpha(g[x]) / 255.0;
+                if (a <= 0) {
+                    continue;
+                }
+                // White over the letter's brightness, on the grey ramp whose top is white.
+                std::uint8_t& px = frame[static_cast<std::size_t>(y * w + x)];
+                const double level = px >= 128 ? px - 128 : px;
+                px = static_cast<std::uint8_t>(std::lround(a * 127 + (1 - a) * level));
             }
         }
         anim.frames.push_back(std::move(frame));

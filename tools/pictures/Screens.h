@@ -23,6 +23,8 @@ struct NamedImage {
 std::vector<NamedImage> menuStripPictures();
 // MENU and OK.
 std::vector<NamedImage> buttonPictures();
+// The backdrops of the score box and the wrong-move box (87 x 79), under their labels.
+std::vector<NamedImage> scoreBoxPictures();
 
 QImage loadingPicture(const Earth& earth);
 QImage menuScreenPicture(const Earth& earth);

@@ -115,6 +115,9 @@ void writeVariants(const gen::Earth& earth, const QString& outDir, int k) {
     for (const auto& item : gen::buttonPictures()) {
         save(item.file, item.image);
     }
+    for (const auto& item : gen::scoreBoxPictures()) {
+        save(item.file, item.image);
+    }
     gif("imageanim.gif", gen::titleAnimation());
     gif("Imagenoise.gif", gen::staticNoise(135, 120, 1234));
     gif("Imagenoisewide.gif", gen::staticNoise(380, 23, 5678));
@@ -188,6 +191,9 @@ int main(int argc, char** argv) {
             save(item.file, item.image);
         }
         for (const auto& item : gen::buttonPictures()) {
+            save(item.file, item.image);
+        }
+        for (const auto& item : gen::scoreBoxPictures()) {
             save(item.file, item.image);
         }
         for (const auto& item : gen::icons(earth)) {
