@@ -296,6 +296,7 @@ TEST(SmallScreen, At800x600EveryControlIsOnTheScreenAndQuitEndsTheProgram) {
             << name << " at " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
         EXPECT_GT(r.width(), 5) << name;
     }
+    EXPECT_TRUE(run.output.contains(QStringLiteral("CURSOR %1").arg(int(Qt::PointingHandCursor)))) << out;
     EXPECT_TRUE(run.ended) << "the click on QUIT did not end the program\n" << out;
 }
 
@@ -390,8 +391,15 @@ int childMain(int argc, char** argv) {
                                ? form->graphicsProxyWidget()->scene()->views().constFirst()->window()
                                : form;
             const QPoint at = onScreen(form, form->Imagequit).center() - top->geometry().topLeft();
-            QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                              QPointF(QPointF(at) / top->devicePixelRatioF()).toPoint());
+            const QPoint local = QPointF(QPointF(at) / top->devicePixelRatioF()).toPoint();
+            // The pointing hand over QUIT, as the window shows it.
+            QTest::mouseMove(top->windowHandle(), local);
+            QApplication::processEvents();
+            const auto* view = qobject_cast<QGraphicsView*>(top);
+            const QWidget* shown = view != nullptr ? view->viewport() : form->Imagequit;
+            std::printf("CURSOR %d\n", static_cast<int>(shown->cursor().shape()));
+            std::fflush(stdout);
+            QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, local);
         }
     });
     QTimer::singleShot(9000, [&timedOut] {
