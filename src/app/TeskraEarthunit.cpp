@@ -278,6 +278,14 @@ void TForm1::buildHighScorePanel() {
     Imageok->hide();
     Buttonok = new ui::HiddenButton(PanelOK, QStringLiteral("Buttonok"), QStringLiteral("OK"), true);
 
+    buildRankList();
+
+    // Under the name box: says when a save failed and when a result was left unsaved.
+    SaveNote = new ui::Label(HighPanel, QStringLiteral("SaveNote"), QPoint(1, 273), QString(),
+                             layoutFont(FontFace::SansSerif, 10), white, false, QSize(530, 11));
+}
+
+void TForm1::buildRankList() {
     Panelr = blackPanel(HighPanel, QStringLiteral("Panelr"), QRect(112, 48, 313, 151));
     constexpr core::OneBased<int, core::RankCount> rankTops({1, 17, 32, 48, 65, 81, 97, 113, 129});
     const QFont brush = layoutFont(FontFace::Brush, 16);
@@ -298,10 +306,6 @@ void TForm1::buildHighScorePanel() {
     }
     HighList->setItems(layoutTexts);
     HighList->setEnabled(false);
-
-    // Under the name box: says when a save failed and when a result was left unsaved.
-    SaveNote = new ui::Label(HighPanel, QStringLiteral("SaveNote"), QPoint(1, 273), QString(),
-                             layoutFont(FontFace::SansSerif, 10), white, false, QSize(530, 11));
 }
 
 void TForm1::buildHiddenControls() {

@@ -235,6 +235,7 @@ class TForm1 : public QWidget {
     void buildMenuStrip();
     void buildDigitRow(); // the strip's digits, on top of its other pictures
     void buildHighScorePanel();
+    void buildRankList(); // the rank numbers and the list, on the high-score panel
     void buildHiddenControls();
     void buildTimers();
     void connectHandlers();
