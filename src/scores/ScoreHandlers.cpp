@@ -6,6 +6,7 @@
 
 #include "core/Error.h"
 #include "core/HighScores.h"
+#include "core/Turn.h"
 
 #include <QColor>
 
@@ -74,7 +75,8 @@ void TForm1::CheckHighScore() {
     HighScoreEntryRank = 0;
     SaveNote->setCaption(QString());
     PanelOK->hide();
-    ResultLabel->setCaption(SpelPanel->caption());
+    // The board's result of the one-player game, from the scoreboard (captions are not read back).
+    ResultLabel->setCaption(QString::fromStdString(core::resultText(core::GameType::OnePlayer, Scoreboard)));
     ResultLabel->show();
     Hightext->setEnabled(true);
     Hightext->setFocus();
