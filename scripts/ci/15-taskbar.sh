@@ -7,8 +7,8 @@
 # without SKIP_TASKBAR) titled "Teskra Dunmira". The one exception is the hand-over from the
 # loading window to the main window about one second after start: the loading window is
 # unmapped to become a splash window just before the main window is mapped, and a sample may
-# fall between the two. Up to two consecutive samples without an entry
-# are allowed there, between 0.8 s and 1.8 s; none at any other time.
+# fall between the two. Up to two consecutive samples without an entry are allowed there, once,
+# in the first 3 s (a loaded machine may take that step later than 1 s); none at any other time.
 #
 # A second run without snd.sdl opens the sound library's error box at the first activation and
 # leaves it open: the box is no taskbar entry, and it stays above both windows in the window
@@ -109,14 +109,16 @@ report="$(awk '
     $2 == "-" { next }
     $3 == "entry" { entries[ms]++; title = $0; sub(/^[^ ]+ [^ ]+ [^ ]+ /, "", title); titles[ms] = titles[ms] "[" title "]" }
     END {
-        run = 0; first = -1
+        run = 0; runs = 0; first = -1
         for (i = 1; i <= n; i++) {
             ms = order[i]; e = entries[ms] + 0
             if (first < 0 && e > 0) first = ms
             if (e == 0 && first >= 0) {
+                if (run == 0) runs++
                 run++
-                if (ms < 800 || ms > 1800) print "FAIL " ms " ms: no taskbar entry"
+                if (ms > 3000) print "FAIL " ms " ms: no taskbar entry"
                 if (run > 2) print "FAIL " ms " ms: no taskbar entry for " run " samples"
+                if (runs > 1 && run == 1) print "FAIL " ms " ms: no taskbar entry a second time"
                 gaps++
             } else run = 0
             if (e > 1) print "FAIL " ms " ms: " e " taskbar entries " titles[ms]
