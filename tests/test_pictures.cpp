@@ -502,6 +502,21 @@ TEST(Pictures, EveryFaceLabelHasCapitalsOfSevenPixels) {
     }
 }
 
+TEST(Pictures, TheMenuGlobesGlowEndsBeforeThePicturesBottomEdge) {
+    // Below the menu picture lies a black strip: a glow still lit in the last rows would end
+    // there at a hard edge. Under the globe (x 470 to 980) the last rows are the night sky.
+    const QImage menu = picture("StorBild1.png").convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    int n = 0;
+    for (int y = menu.height() - 3; y < menu.height(); ++y) {
+        for (int x = 470; x < 980; ++x) {
+            sum += luminance(menu.pixel(x, y));
+            ++n;
+        }
+    }
+    EXPECT_LT(sum / n, 4.0);
+}
+
 TEST(Pictures, CreditsHaveOneLinePerFaceAndRepeatForRepeatedCaptions) {
     QFile f(":/pictures/credits.txt");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
