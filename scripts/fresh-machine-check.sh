@@ -183,11 +183,12 @@ colours() {
     convert "$1" -format %k info:
 }
 
-# Waits until a window whose name contains TEXT is mapped on DISPLAY (at most 120 s).
+# Waits until the game has a window on DISPLAY (at most 120 s): one of its class, which the
+# window system gets from the program's name.
 wait_for_window() {
-    local display="$1" text="$2" i
+    local display="$1" i
     for i in $(seq 240); do
-        if DISPLAY="$display" xwininfo -root -tree 2>/dev/null | grep -q "$text"; then
+        if DISPLAY="$display" xwininfo -root -tree 2>/dev/null | grep -q '("TeskraEarth" '; then
             return 0
         fi
         sleep 0.5
@@ -235,8 +236,9 @@ EOF
     xvfb_pid="$(cat "$root1/tmp/xvfb.pid")"
     game_pid="$(cat "$root1/tmp/game.pid")"
     started+=("$game_pid" "$xvfb_pid")
-    wait_for_window "$display" '"Teskra Earth"' || true
-    sleep 6
+    wait_for_window "$display" || fail "run.sh showed no window of the game in 120 s"
+    # The menu opens about five seconds after the first window.
+    sleep 8
     kill -0 "$game_pid" 2>/dev/null || { cat "$root1/tmp/run.log" >&2; fail "the game of run.sh has ended"; }
     grep -q TeskraEarth "/proc/$game_pid/cmdline" || fail "run.sh did not start the game"
     in_root "$root1" env DISPLAY="$display" import -window root /tmp/run-menu.png
@@ -313,8 +315,8 @@ launcher_runs() {
     local pid
     pid="$(start_launcher "$display")"
     started+=("$pid")
-    wait_for_window "$display" '"Teskra Earth"' || fail "no window of the game"
-    sleep 6
+    wait_for_window "$display" || fail "no window of the game"
+    sleep 8
     kill -0 "$pid" 2>/dev/null || { cat "$work/launcher.log" >&2; fail "the installed game has ended"; }
     DISPLAY="$display" import -window root "$work/deb-menu.png"
     local n
@@ -334,8 +336,8 @@ launcher_runs() {
     cp "$data/teskra.qwe" "$work/teskra.qwe.seeded"
     pid="$(start_launcher "$display")"
     started+=("$pid")
-    wait_for_window "$display" '"Teskra Earth"' || fail "no window of the game"
-    sleep 6
+    wait_for_window "$display" || fail "no window of the game"
+    sleep 8
     kill -0 "$pid" 2>/dev/null || { cat "$work/launcher.log" >&2; fail "the installed game has ended"; }
     show_high_scores "$display" "$work/deb-scores-seeded.png"
     kill "$pid"
