@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -251,6 +253,29 @@ TEST_F(PlayerTest, TheDeviceRestsWhileNothingPlaysAndWakesForTheNextCue) {
     EXPECT_TRUE(rests());
     audio.Play(1);
     expectLevel(levelAfter(), 2000, 2000);
+}
+
+// OpenAL's wave writer records the output as a time line: resting would cut the silences out of
+// the recording (and the writer of OpenAL Soft 1.19 then writes its header over the samples), so
+// a player on it never rests. The writer is chosen by OpenAL's configuration, read once per
+// process, before the first device opens.
+TEST(Player, OnTheWaveWriterTheDeviceNeverRests) {
+    testing_support::TempWorkingDir dir;
+    const std::string conf = dir.file("alsoft.conf").string();
+    const std::string text = "[general]\ndrivers=wave\n[wave]\nfile=" + dir.file("out.wav").string() + "\n";
+    testing_support::writeFile(conf, std::vector<std::uint8_t>(text.begin(), text.end()));
+    ::setenv("ALSOFT_CONF", conf.c_str(), 1);
+    DGCSoundLib library;
+    ::testing::internal::CaptureStderr();
+    DGCAudio audio{library};
+    ::testing::internal::GetCapturedStderr();
+    ::unsetenv("ALSOFT_CONF");
+    if (audio.silent() || !std::filesystem::exists(dir.file("out.wav"))) {
+        GTEST_SKIP() << "OpenAL was set up before this test, without the wave writer";
+    }
+    audio.Replay(0);
+    QTest::qWait(800);
+    EXPECT_FALSE(audio.deviceResting());
 }
 
 TEST(Player, WithoutALibraryEveryCueAsksForOne) {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 
 namespace sound {
 
@@ -191,6 +192,13 @@ void DGCAudio::openDevice(SoundDevice choice) {
         device_ = std::move(device);
         makeCurrent();
         findExtensions(device_->device, *device_);
+        // OpenAL's wave writer records the output as a time line: a rest would cut the silences
+        // out of the recording (and 1.19's writer then writes its header over the samples).
+        // The full name of an open device (the plain one says only "OpenAL Soft").
+        const ALCchar* name = alcIsExtensionPresent(device_->device, "ALC_ENUMERATE_ALL_EXT") == ALC_TRUE
+                                  ? alcGetString(device_->device, ALC_ALL_DEVICES_SPECIFIER)
+                                  : alcGetString(device_->device, ALC_DEVICE_SPECIFIER);
+        restingAllowed_ = name == nullptr || std::string_view(name) != "Wave File Writer";
         if (device_->pause != nullptr && QCoreApplication::instance() != nullptr) {
             restTimer_ = std::make_unique<QTimer>();
             restTimer_->setSingleShot(true);

@@ -89,7 +89,8 @@ class DGCAudio : public core::CuePlayer {
     // Whether the output device rests: it is paused while no sound plays (when the device can
     // pause) and resumed at the next cue.
     bool deviceResting() const;
-    // On by default; the sound benchmark turns it off to measure what resting saves.
+    // On by default, except on OpenAL's wave writer, whose recording is a time line; the sound
+    // benchmark sets it to measure what resting saves.
     void setRestingAllowed(bool allowed);
 
     // Closes the current output and opens another, then builds the assigned library again
