@@ -8,7 +8,17 @@
 
 namespace testing_support {
 
-TempWorkingDir::TempWorkingDir() : previous_(std::filesystem::current_path()) {
+namespace {
+// The working directory the program started in, taken before any temporary folder.
+const std::filesystem::path& startDirectory() {
+    static const std::filesystem::path start = std::filesystem::current_path();
+    return start;
+}
+} // namespace
+
+TempWorkingDir::TempWorkingDir() {
+    startDirectory(); // taken now, while it is still the current one
+    previous_ = std::filesystem::current_path();
     std::string pattern = (std::filesystem::temp_directory_path() / "teskra-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot create a temporary folder");
@@ -18,9 +28,17 @@ TempWorkingDir::TempWorkingDir() : previous_(std::filesystem::current_path()) {
 }
 
 TempWorkingDir::~TempWorkingDir() {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-    std::filesystem::remove_all(dir_, ignored);
+    std::error_code error;
+    // When a newer folder has taken over (a fixture's folder replaced by a fresh one), the
+    // working directory is that one's and stays. Otherwise go back; if the folder before was
+    // a temporary one that is gone by now, back to where the program started.
+    if (std::filesystem::equivalent(std::filesystem::current_path(error), dir_, error)) {
+        std::filesystem::current_path(previous_, error);
+        if (error) {
+            std::filesystem::current_path(startDirectory(), error);
+        }
+    }
+    std::filesystem::remove_all(dir_, error);
 }
 
 std::string readBytes(const std::filesystem::path& file) {

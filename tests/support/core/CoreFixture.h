@@ -8,7 +8,8 @@
 namespace testing_support {
 
 // Changes the working directory to a fresh temporary folder for the life of the object, then
-// changes back and removes the folder with everything in it.
+// changes back and removes the folder with everything in it. Replacing one by a new one
+// (`workDir = std::make_unique<TempWorkingDir>()`) leaves the new folder the working directory.
 class TempWorkingDir {
   public:
     TempWorkingDir();
