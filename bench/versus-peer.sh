@@ -155,8 +155,16 @@ run_game() { # SIZE ROUND
     started+=("$pid")
     record $app "$size" map_ms "$map"
 
-    # The board's place on the screen (the window fills the screen).
-    local bx=$((w / 2 - 500)) by=$((h / 2 - 553 / 2 + 20))
+    # The game lays out a 1024 x 768 design scaled by the largest factor at which it fits the
+    # screen (at least 1); places below are design pixels on the logical screen, and scr turns
+    # them into screen pixels.
+    local scale lw lh
+    scale=$(awk -v w="$w" -v h="$h" 'BEGIN { s = w / 1024; if (h / 768 < s) s = h / 768; if (s < 1) s = 1; print s }')
+    lw=$(awk -v w="$w" -v s="$scale" 'BEGIN { print int(w / s + 1e-6) }')
+    lh=$(awk -v h="$h" -v s="$scale" 'BEGIN { print int(h / s + 1e-6) }')
+    scr() { awk -v s="$scale" -v a="$*" 'BEGIN { n = split(a, v, " "); for (i = 1; i <= n; ++i) printf "%d ", v[i] * s + 0.5 }'; }
+    # The board's place (the window fills the screen).
+    local bx=$((lw / 2 - 500)) by=$((lh / 2 - 553 / 2 + 20))
     local valx=$bx valy=$((by - 43))
 
     sleep 7 # start-up opens the menu after about four seconds
@@ -165,9 +173,9 @@ run_game() { # SIZE ROUND
     [ -n "$keep" ] && import -window root "$wd/menu.png"
 
     # Player against the computer, then Start.
-    "$probe" click $((valx + 169)) $((valy + 37)) 0 0 1 1 1 >/dev/null || true
+    "$probe" click $(scr $((valx + 169)) $((valy + 37))) 0 0 1 1 1 >/dev/null || true
     sleep 0.5
-    "$probe" click $((valx + 810)) $((valy + 33)) 0 0 1 1 1 >/dev/null || true
+    "$probe" click $(scr $((valx + 810)) $((valy + 33))) 0 0 1 1 1 >/dev/null || true
     sleep 3
     "$probe" move $((w - 1)) $((h - 1))
     sleep 0.5
@@ -177,9 +185,10 @@ run_game() { # SIZE ROUND
 
     # Turns: the human reveals two cards; on a miss the computer plays until the holder's
     # name shows the human again. The holder's label lies at (457, 14) on the board.
-    local lx=$((bx + 440)) ly=$((by + 10)) lw=150 lh=24
+    local label
+    label=$(scr $((bx + 440)) $((by + 10)) 150 24)
     local human
-    human=$("$probe" hash $lx $ly $lw $lh)
+    human=$("$probe" hash $label)
     local comp_ns=0 comp_s=0 turns=0 i
     local -a order
     while [ "$(echo "$comp_s < $window" | bc -l)" = 1 ] && [ $turns -lt 60 ]; do
@@ -203,7 +212,8 @@ run_game() { # SIZE ROUND
                 [ $inside = 1 ] && continue
             fi
             local ms
-            ms=$("$probe" click $x $y $((x - 8)) $((y - 8)) 16 16 300) || true
+            read -r px py <<<"$(scr $x $y)"
+            ms=$("$probe" click $px $py $((px - 8)) $((py - 8)) 16 16 300) || true
             [ "$ms" = timeout ] && continue
             record $app "$size" click_ms "$ms"
             clicked=$((clicked + 1))
@@ -214,13 +224,13 @@ run_game() { # SIZE ROUND
         [ $clicked -lt 2 ] && break # the game is over
         # Timer1 resolves the turn two seconds after the second card.
         local changed
-        changed=$("$probe" wait $lx $ly $lw $lh "$human" differ 2600) || true
+        changed=$("$probe" wait $label "$human" differ 2600) || true
         [ "$changed" = timeout ] && continue # a found set: the human plays on
         sleep 0.1
         local a b t0 t1
         a=$(cpu_ns "$pid")
         t0=$(date +%s%N)
-        "$probe" wait $lx $ly $lw $lh "$human" same 60000 >/dev/null || break
+        "$probe" wait $label "$human" same 60000 >/dev/null || break
         b=$(cpu_ns "$pid")
         t1=$(date +%s%N)
         comp_ns=$((comp_ns + b - a))
@@ -231,6 +241,7 @@ run_game() { # SIZE ROUND
         record $app "$size" cpu_comp "$(echo "scale=3; $comp_ns / ($comp_s * 10000000)" | bc -l)"
     fi
     stop_started
+    rm -f "$wd/snd.sdl"
 }
 
 # ---- the peer ------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 
 namespace {
@@ -55,11 +56,13 @@ QPixmap solid(QSize size, QColor colour) {
     return p;
 }
 
-QPixmap gradient(QSize size) {
+// A picture with fine detail (busy) or a smooth one.
+QPixmap gradient(QSize size, bool busy = true) {
     QImage img(size, QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y) {
         for (int x = 0; x < size.width(); ++x) {
-            img.setPixel(x, y, qRgb(x * 255 / size.width(), y * 255 / size.height(), (x * y) % 256));
+            const int blue = busy ? (x * y) % 256 : (x + y) * 255 / (size.width() + size.height());
+            img.setPixel(x, y, qRgb(x * 255 / size.width(), y * 255 / size.height(), blue));
         }
     }
     return QPixmap::fromImage(img);
@@ -154,6 +157,59 @@ TEST(Painting, StretchedPicturesLookAsADirectSmoothPaint) {
     picture.grab();
     picture.setPixmap(solid({135, 120}, Qt::blue));
     EXPECT_EQ(picture.grab().toImage().pixel(30, 25), QColor(Qt::blue).rgb());
+}
+
+TEST(Painting, AtAFractionalScaleStillPicturesCoverTheirPlaceAndKeepTheirLook) {
+    // A picture with twice the pixels, as for 2x screens; smooth, since it may be placed up to half
+    // a screen pixel from where a direct paint would put it.
+    const QPixmap source = gradient({270, 240}, false);
+    QWidget window;
+    window.resize(200, 160);
+    window.setAutoFillBackground(true);
+    QPalette black = window.palette();
+    black.setColor(QPalette::Window, Qt::black);
+    window.setPalette(black);
+    ui::Picture still(&window, "still", QRect(7, 5, 135, 120));
+    QPixmap twice = source;
+    twice.setDevicePixelRatio(2.0);
+    still.setPixmap(twice);
+    ui::Picture stretched(&window, "stretched", QRect(150, 3, 33, 29));
+    stretched.setStretch(true);
+    stretched.setPixmap(source);
+    for (const qreal dpr : {1.25, 1.0417, 1.40625}) {
+        QImage screen((QSizeF(window.size()) * dpr).toSize(), QImage::Format_RGB32);
+        screen.setDevicePixelRatio(dpr);
+        screen.fill(Qt::magenta);
+        window.render(&screen);
+        QImage direct = screen.copy();
+        {
+            QPainter p(&direct);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawPixmap(QRectF(7, 5, 135, 120), source, source.rect());
+        }
+        const QRect inside = QRectF(7 * dpr + 1, 5 * dpr + 1, 135 * dpr - 2, 120 * dpr - 2).toAlignedRect();
+        long difference = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                const QRgb shown = screen.pixel(x, y);
+                ASSERT_NE(shown, QColor(Qt::magenta).rgb())
+                    << "unpainted at " << x << "," << y << " at " << dpr;
+                const QRgb expected = direct.pixel(x, y);
+                difference += std::abs(qRed(shown) - qRed(expected)) +
+                              std::abs(qGreen(shown) - qGreen(expected)) +
+                              std::abs(qBlue(shown) - qBlue(expected));
+            }
+        }
+        const double mean = double(difference) / (3.0 * inside.width() * inside.height());
+        EXPECT_LT(mean, 4.0) << "at " << dpr << " the picture looks as a direct smooth paint";
+        const QRect stretchedInside =
+            QRectF(150 * dpr + 1, 3 * dpr + 1, 33 * dpr - 2, 29 * dpr - 2).toAlignedRect();
+        for (int y = stretchedInside.top(); y <= stretchedInside.bottom(); ++y) {
+            for (int x = stretchedInside.left(); x <= stretchedInside.right(); ++x) {
+                ASSERT_NE(screen.pixel(x, y), QColor(Qt::magenta).rgb()) << x << "," << y << " at " << dpr;
+            }
+        }
+    }
 }
 
 TEST(Painting, EveryAnimationFrameReachesTheScreenExactly) {

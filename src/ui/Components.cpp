@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include <cmath>
 #include <cstring>
 
 namespace ui {
@@ -320,11 +321,9 @@ void Picture::click() {
     }
 }
 
-const QPixmap& Picture::stretched(const QPixmap& source) {
-    const qreal dpr = devicePixelRatioF();
-    const QSize target = (QSizeF(size()) * dpr).toSize();
+const QPixmap& Picture::scaledForScreen(const QPixmap& source, QSize target, qreal dpr) {
     if (stretchedFrom_ == source.cacheKey() && stretched_.size() == target &&
-        stretched_.devicePixelRatio() == dpr) {
+        qFuzzyCompare(stretched_.devicePixelRatio(), dpr)) {
         return stretched_;
     }
     stretchedFrom_ = source.cacheKey();
@@ -338,15 +337,15 @@ const QPixmap& Picture::stretched(const QPixmap& source) {
     }
     // Drawn with the same smooth transform a direct paint would use, so it looks the same.
     stretched_ = QPixmap(target);
-    stretched_.setDevicePixelRatio(dpr);
     if (source.hasAlphaChannel()) {
         stretched_.fill(Qt::transparent);
     }
     {
         QPainter p(&stretched_);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawPixmap(QRect(QPoint(0, 0), size()), source);
+        p.drawPixmap(QRect(QPoint(0, 0), target), source, source.rect());
     }
+    stretched_.setDevicePixelRatio(dpr);
     QPixmapCache::insert(key, stretched_);
     return stretched_;
 }
@@ -357,14 +356,27 @@ void Picture::paintEvent(QPaintEvent*) {
         return;
     }
     QPainter p(this);
-    // Smooth whenever the picture's pixels and the screen's differ (stretched, or a variant
-    // for another device-pixel ratio); a picture drawn pixel for pixel is copied as it is.
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (stretch_) {
-        p.drawPixmap(0, 0, stretched(shown));
-    } else {
-        p.drawPixmap(0, 0, shown);
+    // The picture covers the widget when stretched, else its own size.
+    const QSizeF logical = stretch_ ? QSizeF(size()) : shown.deviceIndependentSize();
+    const QTransform toScreen = p.deviceTransform();
+    const QSizeF device(logical.width() * toScreen.m11(), logical.height() * toScreen.m22());
+    const bool pixelForPixel = QSizeF(shown.size()) == device;
+    if (pixelForPixel || movie_ || toScreen.type() > QTransform::TxScale) {
+        // Smooth whenever the picture's pixels and the screen's differ; an animation's frames
+        // change too often to keep scaled copies of them.
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(QRectF(QPointF(0, 0), logical), shown, shown.rect());
+        return;
     }
+    // A still picture whose pixels differ from the screen's is scaled once per picture and
+    // size, then copied pixel for pixel from the screen pixel where the widget begins.
+    const QPointF origin = toScreen.map(QPointF(0, 0));
+    const QPoint at(static_cast<int>(std::floor(origin.x())), static_cast<int>(std::floor(origin.y())));
+    const QSize target(static_cast<int>(std::ceil(device.width() + origin.x() - at.x())),
+                       static_cast<int>(std::ceil(device.height() + origin.y() - at.y())));
+    const qreal dpr = toScreen.m11();
+    p.drawPixmap(QPointF((at.x() - origin.x()) / dpr, (at.y() - origin.y()) / dpr),
+                 scaledForScreen(shown, target, dpr));
 }
 
 void Picture::mousePressEvent(QMouseEvent* event) {

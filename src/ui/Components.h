@@ -127,12 +127,12 @@ class Picture : public QWidget {
     void updateOpaque();
     // Repaints only the pixels the animation's new frame changed (none when it repeats one).
     void frameChanged();
-    // The picture scaled to the widget's size in device pixels, scaled once per picture and size.
-    const QPixmap& stretched(const QPixmap& source);
+    // The picture smooth-scaled to a size in screen pixels, once per picture and size.
+    const QPixmap& scaledForScreen(const QPixmap& source, QSize target, qreal dpr);
 
     mutable QPixmap pixmap_;
     QPixmap stretched_;
-    qint64 stretchedFrom_ = 0; // the cache key of the picture stretched_ was made from
+    qint64 stretchedFrom_ = 0; // the cache key of the picture stretched_ was scaled from
 
     mutable QString pendingResource_;
     QString movieResource_;
