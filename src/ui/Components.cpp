@@ -542,7 +542,11 @@ Timer::Timer(QObject* parent, const QString& name, int intervalMs, bool enabled,
     setObjectName(name);
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(intervalMs);
-    connect(&timer_, &QTimer::timeout, this, [this] { runHandler(handler_); });
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        if (!held_) {
+            runHandler(handler_);
+        }
+    });
     setEnabled(enabled);
 }
 

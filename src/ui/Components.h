@@ -235,6 +235,9 @@ class Timer : public QObject {
 
     // Runs the handler as a tick of the timer would (tests drive timers this way).
     void fire();
+    // While held, the clock's ticks are dropped and only fire() runs the handler; the enabled
+    // flag and its intervals behave as always. Tests hold the timers that run from creation.
+    void holdTicks(bool held) { held_ = held; }
 
     // Milliseconds left of the running interval (-1 while disabled) and the timer's precision.
     int remainingTime() const { return timer_.remainingTime(); }
@@ -243,6 +246,7 @@ class Timer : public QObject {
   private:
     QTimer timer_;
     bool enabled_ = false;
+    bool held_ = false;
     Handler handler_;
 };
 

@@ -17,15 +17,13 @@ void FormTest::buildForm(int width, int height) {
     form->setCuePlayer(&cues);
     form->FormCreate();
     form->setGeometry(0, 0, width, height);
-    // The timers that run from creation are held while the window is shown: on a busy machine
-    // the wait could otherwise take a tick of theirs, and the window would no longer be as
-    // built. They run again, with fresh intervals, when the test begins.
-    form->Timer2->setEnabled(false);
-    form->Timer3->setEnabled(false);
+    // The timers that run from creation keep their flags, but their ticks are held for the whole
+    // test: on a busy machine a real tick of theirs (the rank blink, start-up opening the menu)
+    // would land in the middle of what a test checks. Tests drive them with fire().
+    form->Timer2->holdTicks(true);
+    form->Timer3->holdTicks(true);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    form->Timer2->setEnabled(true);
-    form->Timer3->setEnabled(true);
     form->FormResize();
     form->ActivationPlacement();
 }
