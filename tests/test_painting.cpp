@@ -94,12 +94,20 @@ TEST(Painting, OpaqueOnlyWhereAnOpaquePictureCoversTheComponent) {
     }
     EXPECT_TRUE(panel->testAttribute(Qt::WA_OpaquePaintEvent)) << "a panel fills its rectangle";
 
-    // A picture from a resource is opaque once it is shown (it is decoded then).
+    // A picture from a resource is opaque once it has been painted (it is decoded then); one
+    // that lies under an opaque one is never painted, so never decoded.
     ui::Picture back(panel, "back", QRect(0, 0, 135, 120));
     back.setPictureResource("Back.png");
+    ui::Picture under(panel, "under", QRect(150, 150, 20, 20));
+    under.setPictureResource("Back.png");
+    ui::Panel cover(panel, "cover", QRect(140, 140, 50, 50));
     EXPECT_FALSE(back.testAttribute(Qt::WA_OpaquePaintEvent));
+    PaintCounter counter;
+    counter.watch(&under);
     window.show();
+    settle();
     EXPECT_TRUE(back.testAttribute(Qt::WA_OpaquePaintEvent));
+    EXPECT_EQ(counter.total(), 0) << "a picture under an opaque panel is painted";
 }
 
 TEST(Painting, LockingABoardRepaintsNothing) {

@@ -197,9 +197,6 @@ void Picture::setPictureResource(const QString& fileName) {
     movieResource_.clear();
     pixmap_ = QPixmap();
     pendingResource_ = fileName;
-    if (isVisible()) {
-        pixmap(); // it is painted next anyway
-    }
     updateOpaque();
     update();
 }
@@ -218,6 +215,11 @@ const QPixmap& Picture::pixmap() const {
     if (!pendingResource_.isEmpty()) {
         pixmap_ = pictureResource(pendingResource_);
         pendingResource_.clear();
+        // Decoded at its first paint or copy (a picture that lies under an opaque one is never
+        // decoded): from the next paint on it paints as opaque when it is.
+        auto* self = const_cast<Picture*>(this);
+        QMetaObject::invokeMethod(
+            self, [self] { self->updateOpaque(); }, Qt::QueuedConnection);
     }
     return pixmap_;
 }
@@ -398,10 +400,6 @@ void Picture::mouseReleaseEvent(QMouseEvent* event) {
 
 void Picture::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!pendingResource_.isEmpty()) {
-        pixmap(); // decoded now rather than at the first paint, so it paints as opaque at once
-        updateOpaque();
-    }
     startMovie();
 }
 

@@ -92,8 +92,8 @@ class Picture : public QWidget {
 
     // A still picture; replaces any animation.
     void setPixmap(const QPixmap& pixmap);
-    // A still picture from a resource, decoded the first time it is shown or copied, so
-    // hidden picture sources cost nothing until they are used.
+    // A still picture from a resource, decoded the first time it is painted or copied, so
+    // hidden picture sources and pictures under opaque ones cost nothing until they are used.
     void setPictureResource(const QString& fileName);
     const QPixmap& pixmap() const;
     // Copies what another picture shows (its still picture).
