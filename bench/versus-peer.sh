@@ -5,13 +5,15 @@
 # and the ratio of the medians (game / peer).
 #
 #   bench/versus-peer.sh [--rounds N] [--window SECONDS] [--sizes "WxH ..."] [--game PATH]
-#                        [--no-peer] [--keep DIR] [--nice N]
+#                        [--no-peer] [--keep DIR] [--nice N] [--layout-scale F]
 #
 # --rounds (3) rounds, each running every program once per size; --window (60) seconds of each
 # CPU measurement; --sizes ("1280x800 1920x1080"); --game the game's program (build/TeskraEarth);
 # --no-peer measures the game alone; --keep DIR keeps the raw figures, logs and screenshots;
 # --nice the niceness of the X servers and programs (-10 as root, so that other work on the
-# machine disturbs the timings less; both programs get the same).
+# machine disturbs the timings less; both programs get the same); --layout-scale the factor the
+# game scales its 1024 x 768 design by (as the game picks it unless given: 1 for builds that
+# do not scale).
 # A quick run while developing: --rounds 1 --window 10.
 #
 # What is measured, per program and size:
@@ -36,6 +38,7 @@ game="$root/build/TeskraEarth"
 with_peer=1
 keep=""
 nice_level=0
+layout_scale=""
 [ "$(id -u)" -eq 0 ] && nice_level=-10
 peer_bin=/usr/games/gcompris-qt
 
@@ -49,6 +52,7 @@ while [ $# -gt 0 ]; do
     --no-peer) with_peer=0; shift ;;
     --keep) keep="$2"; shift 2 ;;
     --nice) nice_level="$2"; shift 2 ;;
+    --layout-scale) layout_scale="$2"; shift 2 ;;
     -h|--help) usage; exit 0 ;;
     *) echo "unknown option: $1" >&2; usage >&2; exit 2 ;;
     esac
@@ -94,6 +98,7 @@ stop_started() {
     started=()
 }
 trap 'stop_started; [ -z "$keep" ] && rm -rf "$work"' EXIT
+trap 'exit 130' INT TERM
 
 start_display() { # SIZE -> sets DISPLAY
     local n
@@ -160,6 +165,7 @@ run_game() { # SIZE ROUND
     # them into screen pixels.
     local scale lw lh
     scale=$(awk -v w="$w" -v h="$h" 'BEGIN { s = w / 1024; if (h / 768 < s) s = h / 768; if (s < 1) s = 1; print s }')
+    [ -n "$layout_scale" ] && scale="$layout_scale"
     lw=$(awk -v w="$w" -v s="$scale" 'BEGIN { print int(w / s + 1e-6) }')
     lh=$(awk -v h="$h" -v s="$scale" 'BEGIN { print int(h / s + 1e-6) }')
     scr() { awk -v s="$scale" -v a="$*" 'BEGIN { n = split(a, v, " "); for (i = 1; i <= n; ++i) printf "%d ", v[i] * s + 0.5 }'; }

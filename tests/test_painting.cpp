@@ -236,7 +236,7 @@ TEST(Painting, EveryAnimationFrameReachesTheScreenExactly) {
     const int frames = movie->frameCount();
     ASSERT_GT(frames, 2);
     int repainted = 0;
-    for (int i = 0; i < frames + 2; ++i) { // once round and on into the next loop
+    for (int i = 0; i < 2 * frames + 1; ++i) { // twice round: the second from what the first learnt
         ASSERT_TRUE(movie->jumpToNextFrame() || movie->jumpToFrame(0)) << "frame " << i;
         const int paintsBefore = counter.total();
         settle();

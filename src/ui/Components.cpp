@@ -181,6 +181,8 @@ void Picture::setStretch(bool on) {
 void Picture::setPixmap(const QPixmap& pixmap) {
     movie_.reset();
     shownFrame_ = QImage();
+    shownFrameNumber_ = -1;
+    frameChanges_.clear();
     movieResource_.clear();
     pendingResource_.clear();
     pixmap_ = pixmap;
@@ -194,6 +196,8 @@ void Picture::setPixmap(const QPixmap& pixmap) {
 void Picture::setPictureResource(const QString& fileName) {
     movie_.reset();
     shownFrame_ = QImage();
+    shownFrameNumber_ = -1;
+    frameChanges_.clear();
     movieResource_.clear();
     pixmap_ = QPixmap();
     pendingResource_ = fileName;
@@ -229,6 +233,8 @@ void Picture::setAnimation(const QString& resource) {
     pendingResource_.clear();
     movie_.reset();
     shownFrame_ = QImage();
+    shownFrameNumber_ = -1;
+    frameChanges_.clear();
     movieResource_ = resource;
     updateOpaque();
     if (isVisible()) {
@@ -294,15 +300,33 @@ QRect changedRect(const QImage& a, const QImage& b) {
 void Picture::frameChanged() {
     updateOpaque();
     const QImage frame = movie_->currentImage();
-    const bool comparable = frame.size() == shownFrame_.size() && frame.format() == shownFrame_.format() &&
-                            frame.depth() == 32 && frame.devicePixelRatio() == shownFrame_.devicePixelRatio();
-    if (!comparable) {
-        update();
-    } else if (const QRect changed = changedRect(frame, shownFrame_); !changed.isEmpty()) {
-        const qreal dpr = frame.devicePixelRatio();
-        update(QRectF(QPointF(changed.topLeft()) / dpr, QSizeF(changed.size()) / dpr).toAlignedRect());
+    const int number = movie_->currentFrameNumber();
+    const int count = movie_->frameCount();
+    // Played in order, a looping animation shows the same frames after the same frames, so
+    // what changed from one to the next is worked out in the first round only.
+    const bool next = count > 0 && number >= 0 && number < count && shownFrameNumber_ >= 0 &&
+                      (shownFrameNumber_ + 1) % count == number;
+    if (next && frameChanges_.size() == static_cast<std::size_t>(count) &&
+        frameChanges_[static_cast<std::size_t>(number)]) {
+        update(*frameChanges_[static_cast<std::size_t>(number)]);
+    } else {
+        const bool comparable = frame.size() == shownFrame_.size() &&
+                                frame.format() == shownFrame_.format() && frame.depth() == 32 &&
+                                frame.devicePixelRatio() == shownFrame_.devicePixelRatio();
+        QRect changed = rect();
+        if (comparable) {
+            const QRect pixels = changedRect(frame, shownFrame_);
+            const qreal dpr = frame.devicePixelRatio();
+            changed = QRectF(QPointF(pixels.topLeft()) / dpr, QSizeF(pixels.size()) / dpr).toAlignedRect();
+        }
+        if (next && comparable) {
+            frameChanges_.resize(static_cast<std::size_t>(count));
+            frameChanges_[static_cast<std::size_t>(number)] = changed;
+        }
+        update(changed);
     }
     shownFrame_ = frame;
+    shownFrameNumber_ = number;
 }
 
 QMovie* Picture::movie() const {

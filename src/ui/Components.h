@@ -26,6 +26,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace ui {
 
@@ -138,6 +140,8 @@ class Picture : public QWidget {
     QString movieResource_;
     std::unique_ptr<QMovie> movie_;
     QImage shownFrame_; // the animation frame on screen
+    int shownFrameNumber_ = -1;
+    std::vector<std::optional<QRect>> frameChanges_; // by frame: what it changes from the one before
     bool autoSize_ = false;
     bool stretch_ = false;
     bool pressed_ = false;
