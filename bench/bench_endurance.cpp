@@ -5,6 +5,7 @@
 // Target: growth after the first 10 games under 2 MiB. Run it from a working directory that
 // holds snd.sdl (bench/README.md); the list is saved there as the game saves it.
 //   bench_endurance [GAMES]
+#include "ResidentMemory.h"
 #include "app/TeskraEarthunit.h"
 #include "core/GameState.h"
 #include "ui/Handler.h"
@@ -28,14 +29,7 @@ namespace {
 // the game holds).
 long residentKiB() {
     malloc_trim(0);
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::stol(line.substr(6));
-        }
-    }
-    return -1;
+    return bench::residentKiB();
 }
 
 double mib(long kib) {

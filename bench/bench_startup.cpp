@@ -1,6 +1,7 @@
 // Start-up figures: the time to build the main window (construction plus its creation steps),
 // the time from process start to the main window shown, and the resident memory after start-up.
 // Run it from a working directory that holds snd.sdl (bench/README.md).
+#include "ResidentMemory.h"
 #include "app/TeskraEarthUnit2.h"
 #include "app/TeskraEarthunit.h"
 
@@ -35,17 +36,6 @@ double secondsSinceProcessStart() {
     return uptime - static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-long residentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::stol(line.substr(6));
-        }
-    }
-    return -1;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -75,7 +65,7 @@ int main(int argc, char** argv) {
             shownAt = secondsSinceProcessStart();
         }
         if (main != nullptr && main->TimerOm->enabled()) {
-            rss = residentKiB(); // the menu is open: start-up is over
+            rss = bench::residentKiB(); // the menu is open: start-up is over
             QCoreApplication::quit();
         }
     });

@@ -31,19 +31,6 @@ class EngineTest : public FormTest {
     core::GameState& state() { return form->GameState; }
     std::string player() const { return form->Player->caption().toStdString(); }
 
-    // A point of the spot's card that no other card covers, in the image's coordinates.
-    std::optional<QPoint> visiblePoint(int spot) {
-        ui::Picture* image = form->Image[spot];
-        for (int y = 2; y < image->height() - 2; y += 3) {
-            for (int x = 2; x < image->width() - 2; x += 3) {
-                if (form->childAt(image->mapTo(form.get(), QPoint(x, y))) == image) {
-                    return QPoint(x, y);
-                }
-            }
-        }
-        return std::nullopt;
-    }
-
     // A real left click on the spot's card, where it shows.
     void clickSpot(int spot) {
         const std::optional<QPoint> at = visiblePoint(spot);

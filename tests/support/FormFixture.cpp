@@ -37,6 +37,18 @@ void FormTest::openMenuQuietly() {
     cues.clear();
 }
 
+std::optional<QPoint> FormTest::visiblePoint(int spot) const {
+    ui::Picture* image = form->Image[spot];
+    for (int y = 2; y < image->height() - 2; y += 3) {
+        for (int x = 2; x < image->width() - 2; x += 3) {
+            if (form->childAt(image->mapTo(form.get(), QPoint(x, y))) == image) {
+                return QPoint(x, y);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 void FormTest::TearDown() {
     if (form) {
         form->hide();

@@ -10,9 +10,12 @@
 
 #include <QDir>
 #include <QMessageBox>
+#include <QPoint>
+
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +56,9 @@ class FormTest : public ::testing::Test {
     // slideshow), so that nothing but the test's own steps runs while events are processed.
     // The cues recorded so far are cleared.
     void openMenuQuietly();
+
+    // A point of the spot's card that no other card covers, in the image's coordinates.
+    std::optional<QPoint> visiblePoint(int spot) const;
 
     std::unique_ptr<TempWorkingDir> workDir;
     std::unique_ptr<TForm1> form;

@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <functional>
 
 namespace {
 
@@ -84,6 +85,25 @@ QImage otherSheet(const std::vector<gen::NamedImage>& items) {
     return sheet;
 }
 
+// The still pictures of the windows, after the faces and the card back, in the order both
+// outputs write them.
+void saveScreenPictures(const gen::Earth& earth,
+                        const std::function<void(const QString&, const QImage&)>& save) {
+    save("Form2_StorBild1.png", gen::loadingPicture(earth));
+    save("StorBild1.png", gen::menuScreenPicture(earth));
+    save("Bakgrund2.png", gen::boardBackground(earth));
+    save("Imagehighscoreback.png", gen::highScoreBackground(earth));
+    for (const auto& item : gen::menuStripPictures()) {
+        save(item.file, item.image);
+    }
+    for (const auto& item : gen::buttonPictures()) {
+        save(item.file, item.image);
+    }
+    for (const auto& item : gen::scoreBoxPictures()) {
+        save(item.file, item.image);
+    }
+}
+
 // The pictures at a pixel scale of 2 or 3, with the resource list that names them.
 void writeVariants(const gen::Earth& earth, const QString& outDir, int k) {
     const gen::ScaleScope scale(k);
@@ -105,19 +125,7 @@ void writeVariants(const gen::Earth& earth, const QString& outDir, int k) {
         save(QString("Rb%1.png").arg(i + 1), faces[i].image);
     }
     save("Back.png", gen::cardBack());
-    save("Form2_StorBild1.png", gen::loadingPicture(earth));
-    save("StorBild1.png", gen::menuScreenPicture(earth));
-    save("Bakgrund2.png", gen::boardBackground(earth));
-    save("Imagehighscoreback.png", gen::highScoreBackground(earth));
-    for (const auto& item : gen::menuStripPictures()) {
-        save(item.file, item.image);
-    }
-    for (const auto& item : gen::buttonPictures()) {
-        save(item.file, item.image);
-    }
-    for (const auto& item : gen::scoreBoxPictures()) {
-        save(item.file, item.image);
-    }
+    saveScreenPictures(earth, save);
     gif("imageanim.gif", gen::titleAnimation());
     gif("Imagenoise.gif", gen::staticNoise(135, 120, 1234));
     gif("Imagenoisewide.gif", gen::staticNoise(380, 23, 5678));
@@ -183,19 +191,7 @@ int main(int argc, char** argv) {
         const QImage back = gen::cardBack();
         gen::savePng(back, out + "Back.png");
 
-        save("Form2_StorBild1.png", gen::loadingPicture(earth));
-        save("StorBild1.png", gen::menuScreenPicture(earth));
-        save("Bakgrund2.png", gen::boardBackground(earth));
-        save("Imagehighscoreback.png", gen::highScoreBackground(earth));
-        for (const auto& item : gen::menuStripPictures()) {
-            save(item.file, item.image);
-        }
-        for (const auto& item : gen::buttonPictures()) {
-            save(item.file, item.image);
-        }
-        for (const auto& item : gen::scoreBoxPictures()) {
-            save(item.file, item.image);
-        }
+        saveScreenPictures(earth, save);
         for (const auto& item : gen::icons(earth)) {
             gen::savePng(item.image.convertToFormat(QImage::Format_ARGB32), out + item.file);
             others.push_back(item);
