@@ -234,8 +234,8 @@ TEST_F(ScaledClicks, PicturesUseTheTwoTimesVariantAtTheirLogicalSize) {
 }
 
 TEST(PictureVariants, ChosenByThePixelRatio) {
-    const std::map<double, int> cases = {{0.78, 1}, {1.0, 1}, {1.25, 2},  {1.5, 2},
-                                         {2.0, 2},  {2.1, 3}, {2.8125, 3}};
+    const std::map<double, int> cases = {{0.78, 1}, {1.0, 1}, {1.0417, 1}, {1.125, 1}, {1.2, 2},
+                                         {1.25, 2}, {1.5, 2}, {2.0, 2},    {2.1, 3},   {2.8125, 3}};
     for (const auto& [ratio, k] : cases) {
         EXPECT_EQ(ui::pictureScaleFor(ratio), k) << ratio;
     }

@@ -700,7 +700,9 @@ void makeBorderlessBlackWindow(QWidget* window, const QString& name, const QStri
 }
 
 int pictureScaleFor(qreal devicePixelRatio) {
-    if (devicePixelRatio <= 1.0) {
+    // Up to an eighth above 1 (1280 x 800 gives 1.04) the 1x pictures, smoothed a few percent,
+    // look the same as the 2x ones drawn down, at a quarter of their memory and scaling work.
+    if (devicePixelRatio <= 1.125) {
         return 1;
     }
     return devicePixelRatio <= 2.0 ? 2 : 3;

@@ -312,7 +312,7 @@ void makeBorderlessBlackWindow(QWidget* window, const QString& name, const QStri
 // so it is drawn at the picture's own logical size.
 QPixmap pictureResource(const QString& fileName);
 
-// 1, 2 or 3: the picture variant for a device-pixel ratio (2 for ratios in (1, 2], 3 above).
+// 1, 2 or 3: the picture variant for a device-pixel ratio (1 up to 1.125, 2 up to 2, 3 above).
 int pictureScaleFor(qreal devicePixelRatio);
 // The resource path of the variant of a picture that fits the program's device-pixel ratio, or
 // the path itself when there is no such variant.
