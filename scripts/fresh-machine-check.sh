@@ -10,7 +10,10 @@
 #   4. `cpack -G DEB` there;
 #   5. a second bare root from the tarball: `apt-get install ./teskra-earth_*.deb`, the
 #      launcher started as a normal user under an Xvfb of this machine: the menu shows, the
-#      high-score list shows a teskra.qwe seeded in the user's data folder, the file stays.
+#      high-score list shows a teskra.qwe seeded in the user's data folder, the file stays;
+#      then one whole one-player game played through X (scripts/play-one-player-game.sh) and
+#      a name typed: the game writes the result into the user's teskra.qwe, keeps the seeded
+#      entries, leaves no temporary file, and the next start shows the new list.
 #
 # Usage: scripts/fresh-machine-check.sh [--keep] [--work DIR]
 #   --keep      leave the roots and screenshots in the work folder
@@ -349,6 +352,42 @@ launcher_runs() {
         "$work/deb-scores-seeded.png[$box]" null: 2>&1 || true)"
     echo "high-score list: $diff pixels differ between the layout's list and the seeded one"
     [ "${diff%% *}" -gt 500 ] 2>/dev/null || fail "the seeded high-score list is not shown"
+
+    # Third start: one game played to its end and a name saved.
+    pid="$(start_launcher "$display")"
+    started+=("$pid")
+    wait_for_window "$display" || fail "no window of the game"
+    sleep 8
+    local start=$SECONDS
+    bash "$repo/scripts/play-one-player-game.sh" "$display" "$work" Player >"$work/play.log" 2>&1 ||
+        { tail -20 "$work/play.log" >&2; fail "the game could not be played to its end"; }
+    echo "played one game in $((SECONDS - start)) s: $(grep -c '^pair ' "$work/play.log") pairs," \
+        "$(tail -1 "$work/play.log")"
+    local errors
+    errors="$(tail -1 "$work/play.log" | sed -n 's/^wrong moves: \([0-9]*\)$/\1/p')"
+    [ -n "$errors" ] || fail "the game's play gave no count of wrong moves"
+    kill "$pid"
+    wait_gone "$pid"
+    check_saved_scores "$data" "$errors"
+    cp "$data/teskra.qwe" "$work/teskra.qwe.played"
+
+    # Fourth start: the list shows the new entry in place of the seeded ninth.
+    pid="$(start_launcher "$display")"
+    started+=("$pid")
+    wait_for_window "$display" || fail "no window of the game"
+    sleep 8
+    show_high_scores "$display" "$work/deb-scores-played.png"
+    kill "$pid"
+    wait_gone "$pid"
+    cmp -s "$data/teskra.qwe" "$work/teskra.qwe.played" || fail "teskra.qwe changed without a game"
+    local row=290x18+375+424
+    diff="$(compare -metric AE "$work/deb-scores-seeded.png[$row]" \
+        "$work/deb-scores-played.png[$row]" null: 2>&1 || true)"
+    echo "high-score list: $diff pixels of the ninth line differ after the game"
+    [ "${diff%% *}" -gt 100 ] 2>/dev/null || fail "the saved result is not shown"
+    diff="$(compare -metric AE "$work/deb-scores-seeded.png[290x124+375+298]" \
+        "$work/deb-scores-played.png[290x124+375+298]" null: 2>&1 || true)"
+    [ "${diff%% *}" -eq 0 ] 2>/dev/null || fail "the first eight lines of the list changed ($diff pixels)"
     kill "$xvfb_pid"
     wait "$xvfb_pid" 2>/dev/null || true
 }
@@ -361,15 +400,52 @@ show_high_scores() {
     DISPLAY="$display" import -window root "$out"
 }
 
-# A valid 27-line high-score file: nine results of sets of seven with long names.
+# A valid 27-line high-score file: eight results of sets of seven with long names, then one
+# of sets of two with 500 wrong moves, which any played game of sets of two beats.
 seed_scores() {
     local rank
     {
-        for rank in 1 2 3 4 5 6 7 8 9; do printf '7\r\n%d\r\n' "$rank"; done
-        for rank in 1 2 3 4 5 6 7 8 9; do
+        for rank in 1 2 3 4 5 6 7 8; do printf '7\r\n%d\r\n' "$rank"; done
+        printf '2\r\n500\r\n'
+        for rank in 1 2 3 4 5 6 7 8; do
             printf '7 cards   %d errors  WWWWWWWWWWWWWWWWWWWWW\r\n' "$rank"
         done
+        printf '2 cards 500 errors  WWWWWWWWWWWWWWWWWWWWW\r\n'
     } >"$1"
+}
+
+# The user's teskra.qwe after a played game of sets of two with ERRORS wrong moves, named
+# "Player": 27 lines ending in CR LF; the seeded ninth entry replaced by the new one, the
+# other eight as seeded; owned by the user; no temporary file left beside it.
+check_saved_scores() {
+    local data="$1" errors="$2" file="$1/teskra.qwe"
+    [ -f "$file" ] || fail "no teskra.qwe in the user's data folder after the game"
+    cmp -s "$file" "$work/teskra.qwe.seeded" && fail "the game did not write teskra.qwe"
+    local lines crlf
+    lines="$(wc -l <"$file")"
+    crlf="$(grep -c $'\r$' "$file" || true)"
+    [ "$lines" -eq 27 ] && [ "$crlf" -eq 27 ] && [ "$(tail -c 2 "$file" | od -An -c | tr -d ' ')" = '\r\n' ] ||
+        fail "teskra.qwe is not 27 lines ending in CR LF ($lines lines, $crlf with CR)"
+    local fill="  "
+    [ "$errors" -gt 9 ] && fill=" "
+    [ "$errors" -gt 99 ] && fill=""
+    {
+        sed -n '1,16p' "$work/teskra.qwe.seeded"
+        printf '2\r\n%d\r\n' "$errors"
+        sed -n '19,26p' "$work/teskra.qwe.seeded"
+        printf '2 cards %s%d errors  Player\r\n' "$fill" "$errors"
+    } >"$work/teskra.qwe.expected"
+    cmp -s "$file" "$work/teskra.qwe.expected" ||
+        { diff <(cat -A "$work/teskra.qwe.expected") <(cat -A "$file") >&2 || true
+          fail "teskra.qwe does not hold the seeded entries and the new one"; }
+    local owner
+    owner="$(in_root "$root2" stat -c %U:%G /home/player/.local/share/teskra-earth/teskra.qwe)"
+    [ "$owner" = player:player ] || fail "teskra.qwe belongs to $owner"
+    local left
+    left="$(find "$data" -maxdepth 1 -name 'teskra.$$$*' | head -1)"
+    [ -z "$left" ] || fail "a temporary file was left: $left"
+    echo "teskra.qwe: the new entry '2 cards $fill$errors errors  Player' at rank 9, the seeded" \
+        "eight kept, owned by $owner, no temporary file"
 }
 
 total=$SECONDS

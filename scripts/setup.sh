@@ -47,8 +47,9 @@ teskra_packages=(
 # What only CI's stages in scripts/ci/ need, installed by the stage that needs it
 # (teskra_install_ci_packages).
 teskra_ci_packages=(
-    # the fresh-machine check: a bare Debian 12 root
+    # the fresh-machine check: a bare Debian 12 root, and the game played there through X
     debootstrap
+    python3
     # a second compiler, sanitizers and libFuzzer
     clang
     libclang-rt-14-dev
