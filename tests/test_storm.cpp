@@ -214,6 +214,12 @@ TEST_F(StormTest, RandomInputKeepsTheGameStateWhole) {
     }
     testing_support::BoxCloser closer;
     openMenuQuietly();
+    // The same storm on every run, however fast the build: the deals come from one seed, and
+    // the turn timers tick only when the storm fires them, never by the clock.
+    form->Random.seed(random());
+    for (ui::Timer* timer : {form->Timer1, form->TimerComp, form->TimerOm}) {
+        timer->holdTicks(true);
+    }
 
     // Every game type with every set size it allows, round and round.
     std::vector<std::pair<int, int>> games;
