@@ -62,21 +62,12 @@ snd="$(dirname "$game")/../assets/snd.sdl"
 [ -f "$snd" ] || snd="$root/assets/snd.sdl"
 
 # ---- tools and the peer ------------------------------------------------------------------
-install_missing() {
-    local missing=() pkg
-    for pkg in "$@"; do
-        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
-    done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    echo "Installing: ${missing[*]}" >&2
-    local sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
-}
-install_missing xvfb openbox x11-utils imagemagick gcc libx11-dev libxtst-dev
-# The peer draws its pictures from SVG, which needs Qt's SVG module (not among its dependencies).
-[ "$with_peer" = 1 ] && install_missing gcompris-qt libqt5svg5
+# The setup's installer; its progress goes to stderr, the table to stdout.
+source "$root/scripts/setup.sh"
+teskra_install_missing xvfb openbox x11-utils imagemagick gcc libx11-dev libxtst-dev >&2
+if [ "$with_peer" = 1 ]; then
+    teskra_install_missing "${teskra_peer_packages[@]}" >&2
+fi
 
 work="$(mktemp -d /tmp/versus-peer.XXXXXX)"
 [ -n "$keep" ] && { mkdir -p "$keep"; work="$(cd "$keep" && pwd)"; }
@@ -344,4 +335,7 @@ for size in $sizes; do
     row "$size" "first window mapped" map_ms map_ms ms
     row "$size" "click → first face pixels" click_ms click_ms ms
 done
-[ -n "$keep" ] && echo && echo "raw figures: $results"
+if [ -n "$keep" ]; then
+    echo
+    echo "raw figures: $results"
+fi

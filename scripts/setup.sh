@@ -55,6 +55,13 @@ teskra_ci_packages=(
     libclang-rt-14-dev
 )
 
+# The peer game that bench/versus-peer.sh measures us beside (a benchmark only, installed by it):
+# GCompris draws its pictures from SVG, which needs Qt 5's SVG module, not among its dependencies.
+teskra_peer_packages=(
+    gcompris-qt
+    libqt5svg5
+)
+
 # Installs those of the given packages that are missing.
 teskra_install_missing() {
     local missing=()
@@ -84,6 +91,16 @@ teskra_install_packages() {
 
 teskra_install_ci_packages() {
     teskra_install_missing "${teskra_packages[@]}" "${teskra_ci_packages[@]}"
+}
+
+# Configures a clang++ 14 build (strict, RelWithDebInfo) in the given folder, with CI's packages
+# installed first; further arguments go to cmake. The sanitized tests and the fuzzers use it.
+teskra_configure_clang() {
+    local build="$1"
+    shift
+    teskra_install_ci_packages # clang 14 and its sanitizer and libFuzzer runtimes
+    cmake -S "$TESKRA_ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESKRA_STRICT=ON \
+        -DCMAKE_CXX_COMPILER=clang++-14 "$@" >/dev/null
 }
 
 teskra_build() {

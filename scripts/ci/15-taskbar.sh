@@ -101,6 +101,15 @@ fail() {
     failures=$((failures + 1))
 }
 
+# Prints a check's summary line and counts each of its FAIL lines as a failure.
+report_checks() {
+    local what="$1" report="$2" line
+    echo "15-taskbar: $what: $(grep -v '^FAIL' <<<"$report")"
+    while read -r line; do
+        [ -n "$line" ] && fail "$what: ${line#FAIL }"
+    done < <(grep '^FAIL' <<<"$report" || true)
+}
+
 # ---- Start-up with a sound library: one entry, "Teskra Dunmira", in every sample.
 cp "$root/assets/snd.sdl" "$work/snd.sdl"
 samples="$(sample_run 6)"
@@ -127,10 +136,7 @@ report="$(awk '
         if (first < 0) print "FAIL no taskbar entry in any sample"
         printf "samples %d, first entry at %d ms, samples in the hand-over gap %d\n", n, first, gaps
     }' <<<"$samples")"
-echo "15-taskbar: start-up: $(grep -v '^FAIL' <<<"$report")"
-while read -r line; do
-    [ -n "$line" ] && fail "start-up: ${line#FAIL }"
-done < <(grep '^FAIL' <<<"$report" || true)
+report_checks "start-up" "$report"
 
 # ---- Without a sound library: the error box stays above both windows and is no entry.
 rm -f "$work/snd.sdl"
@@ -156,10 +162,7 @@ report="$(awk '
         if (both == 0) print "FAIL the loading window never showed with the error box open"
         printf "samples %d, with the box %d, with the box and the loading window %d\n", n, boxes, both
     }' <<<"$samples")"
-echo "15-taskbar: error box: $(grep -v '^FAIL' <<<"$report")"
-while read -r line; do
-    [ -n "$line" ] && fail "error box: ${line#FAIL }"
-done < <(grep '^FAIL' <<<"$report" || true)
+report_checks "error box" "$report"
 
 if [ "$failures" -ne 0 ]; then
     exit 1

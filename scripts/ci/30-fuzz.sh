@@ -7,12 +7,10 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 source "$root/scripts/setup.sh"
-teskra_install_ci_packages # clang 14 and its sanitizer and libFuzzer runtimes
 build="${TESKRA_FUZZ_BUILD:-$root/build-fuzz}"
 seconds="${TESKRA_FUZZ_SECONDS:-60}"
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESKRA_STRICT=ON -DTESKRA_FUZZ=ON \
-    -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+teskra_configure_clang "$build" -DTESKRA_FUZZ=ON
 targets=()
 for source in "$root"/tests/fuzz/fuzz_*.cpp; do
     targets+=("$(basename "$source" .cpp)")
