@@ -228,7 +228,7 @@ TEST(Painting, EveryAnimationFrameReachesTheScreenExactly) {
     banner->setAnimation(":/pictures/imageanim.gif");
     window.show();
     settle();
-    QMovie* movie = banner->movie();
+    ui::Animation* movie = banner->animation();
     ASSERT_NE(movie, nullptr);
     movie->setPaused(true);
     PaintCounter counter;
@@ -237,7 +237,7 @@ TEST(Painting, EveryAnimationFrameReachesTheScreenExactly) {
     ASSERT_GT(frames, 2);
     int repainted = 0;
     for (int i = 0; i < 2 * frames + 1; ++i) { // twice round: the second from what the first learnt
-        ASSERT_TRUE(movie->jumpToNextFrame() || movie->jumpToFrame(0)) << "frame " << i;
+        movie->jumpToNextFrame();
         const int paintsBefore = counter.total();
         settle();
         repainted += counter.total() > paintsBefore ? 1 : 0;
@@ -249,6 +249,59 @@ TEST(Painting, EveryAnimationFrameReachesTheScreenExactly) {
             << "frame " << movie->currentFrameNumber();
     }
     EXPECT_GT(repainted, 0);
+}
+
+TEST(Painting, AtAFractionalScaleEveryAnimationFrameLooksAsADirectSmoothPaint) {
+    // The frames are scaled once and kept as what each changes from the one before: every
+    // frame, in the first round and in the rounds put together from the changes, looks as the
+    // file's frame smooth-painted in place.
+    QWidget window;
+    window.resize(420, 120);
+    auto* banner = new ui::Picture(&window, "banner", QRect(10, 10, 400, 100));
+    banner->setAnimation(":/pictures/imageanim.gif");
+    window.show();
+    settle();
+    ui::Animation* animation = banner->animation();
+    ASSERT_NE(animation, nullptr);
+    animation->setPaused(true);
+    for (const qreal dpr : {1.0417, 1.40625}) {
+        std::map<int, QImage> firstRound;
+        for (int i = 0; i < 2 * animation->frameCount() + 3; ++i) {
+            const int number = animation->currentFrameNumber();
+            QImage screen((QSizeF(window.size()) * dpr).toSize(), QImage::Format_RGB32);
+            screen.setDevicePixelRatio(dpr);
+            screen.fill(Qt::magenta);
+            window.render(&screen);
+            const QRect inside = QRectF(10 * dpr + 1, 10 * dpr + 1, 400 * dpr - 2, 100 * dpr - 2).toAlignedRect();
+            QImage direct = screen.copy();
+            {
+                QPainter p(&direct);
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                const QImage frame = animation->frameImage(number);
+                p.drawImage(QRectF(10, 10, 400, 100), frame, frame.rect());
+            }
+            long difference = 0;
+            for (int y = inside.top(); y <= inside.bottom(); ++y) {
+                for (int x = inside.left(); x <= inside.right(); ++x) {
+                    const QRgb shown = screen.pixel(x, y);
+                    ASSERT_NE(shown, QColor(Qt::magenta).rgb()) << "unpainted at " << x << "," << y;
+                    const QRgb expected = direct.pixel(x, y);
+                    difference += std::abs(qRed(shown) - qRed(expected)) +
+                                  std::abs(qGreen(shown) - qGreen(expected)) +
+                                  std::abs(qBlue(shown) - qBlue(expected));
+                }
+            }
+            EXPECT_LT(double(difference) / (3.0 * inside.width() * inside.height()), 4.0)
+                << "frame " << number << " at " << dpr;
+            const QImage drawn = screen.copy(inside);
+            if (firstRound.count(number) == 0) {
+                firstRound[number] = drawn;
+            } else {
+                ASSERT_EQ(drawn, firstRound[number]) << "frame " << number << " at " << dpr << " in a later round";
+            }
+            animation->jumpToNextFrame();
+        }
+    }
 }
 
 TEST(Painting, AHiddenLabelShowsTheColourItWasGiven) {

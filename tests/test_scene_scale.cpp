@@ -223,8 +223,8 @@ TEST_F(ScaledClicks, PicturesUseTheTwoTimesVariantAtTheirLogicalSize) {
     // Animations too: a frame of static has twice the pixels and the same logical size.
     openMenuQuietly();
     QApplication::processEvents();
-    ASSERT_NE(form->Imagenoise->movie(), nullptr);
-    const QPixmap frame = form->Imagenoise->movie()->currentPixmap();
+    ASSERT_NE(form->Imagenoise->animation(), nullptr);
+    const QImage frame = form->Imagenoise->animation()->currentImage();
     EXPECT_EQ(frame.size(), QSize(270, 240));
     EXPECT_EQ(frame.deviceIndependentSize().toSize(), QSize(135, 120));
     EXPECT_EQ(form->Imagenoise->size(), QSize(135, 120));

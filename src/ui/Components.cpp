@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QResource>
@@ -179,10 +180,7 @@ void Picture::setStretch(bool on) {
 }
 
 void Picture::setPixmap(const QPixmap& pixmap) {
-    movie_.reset();
-    shownFrame_ = QImage();
-    shownFrameNumber_ = -1;
-    frameChanges_.clear();
+    animation_.reset();
     movieResource_.clear();
     pendingResource_.clear();
     pixmap_ = pixmap;
@@ -194,10 +192,7 @@ void Picture::setPixmap(const QPixmap& pixmap) {
 }
 
 void Picture::setPictureResource(const QString& fileName) {
-    movie_.reset();
-    shownFrame_ = QImage();
-    shownFrameNumber_ = -1;
-    frameChanges_.clear();
+    animation_.reset();
     movieResource_.clear();
     pixmap_ = QPixmap();
     pendingResource_ = fileName;
@@ -206,10 +201,16 @@ void Picture::setPictureResource(const QString& fileName) {
 }
 
 void Picture::updateOpaque() {
-    const QPixmap shown = movie_ ? movie_->currentPixmap() : pendingResource_.isEmpty() ? pixmap_ : QPixmap();
-    bool opaque = !shown.isNull() && !shown.hasAlphaChannel();
+    bool opaque = false;
+    QSizeF drawn;
+    if (animation_) {
+        opaque = animation_->isValid() && !animation_->hasAlphaChannel();
+        drawn = animation_->frameSize();
+    } else if (pendingResource_.isEmpty() && !pixmap_.isNull()) {
+        opaque = !pixmap_.hasAlphaChannel();
+        drawn = pixmap_.deviceIndependentSize();
+    }
     if (opaque && !stretch_) {
-        const QSizeF drawn = QSizeF(shown.size()) / shown.devicePixelRatio();
         opaque = drawn.width() >= width() && drawn.height() >= height();
     }
     setAttribute(Qt::WA_OpaquePaintEvent, opaque);
@@ -231,10 +232,7 @@ const QPixmap& Picture::pixmap() const {
 void Picture::setAnimation(const QString& resource) {
     pixmap_ = QPixmap();
     pendingResource_.clear();
-    movie_.reset();
-    shownFrame_ = QImage();
-    shownFrameNumber_ = -1;
-    frameChanges_.clear();
+    animation_.reset();
     movieResource_ = resource;
     updateOpaque();
     if (isVisible()) {
@@ -244,93 +242,17 @@ void Picture::setAnimation(const QString& resource) {
 }
 
 void Picture::startMovie() {
-    if (!movie_ && !movieResource_.isEmpty()) {
-        movie_ = std::make_unique<QMovie>(pictureVariant(movieResource_));
-        movie_->setCacheMode(QMovie::CacheAll);
-        connect(movie_.get(), &QMovie::frameChanged, this, &Picture::frameChanged);
-        if (autoSize_ && movie_->isValid()) {
-            movie_->jumpToFrame(0);
-            resize(movie_->currentPixmap().deviceIndependentSize().toSize());
+    if (!animation_ && !movieResource_.isEmpty()) {
+        animation_ = std::make_unique<Animation>(pictureVariant(movieResource_));
+        connect(animation_.get(), &Animation::changed, this, [this](const QRegion& r) { update(r); });
+        if (autoSize_ && animation_->isValid()) {
+            resize(animation_->frameSize());
         }
+        updateOpaque();
     }
-    if (movie_) {
-        movie_->start();
+    if (animation_) {
+        animation_->setPaused(false);
     }
-}
-
-namespace {
-// The smallest rectangle holding every pixel in which two images of one size and format differ.
-QRect changedRect(const QImage& a, const QImage& b) {
-    const int w = a.width();
-    const int h = a.height();
-    const auto rowBytes = static_cast<std::size_t>(a.bytesPerLine());
-    int top = 0;
-    while (top < h && std::memcmp(a.constScanLine(top), b.constScanLine(top), rowBytes) == 0) {
-        ++top;
-    }
-    if (top == h) {
-        return {};
-    }
-    int bottom = h - 1;
-    while (bottom > top && std::memcmp(a.constScanLine(bottom), b.constScanLine(bottom), rowBytes) == 0) {
-        --bottom;
-    }
-    int left = w;
-    int right = -1;
-    for (int y = top; y <= bottom; ++y) {
-        const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < left; ++x) {
-            if (pa[x] != pb[x]) {
-                left = x;
-                break;
-            }
-        }
-        for (int x = w - 1; x > right; --x) {
-            if (pa[x] != pb[x]) {
-                right = x;
-                break;
-            }
-        }
-    }
-    return QRect(QPoint(left, top), QPoint(right, bottom));
-}
-} // namespace
-
-void Picture::frameChanged() {
-    updateOpaque();
-    const QImage frame = movie_->currentImage();
-    const int number = movie_->currentFrameNumber();
-    const int count = movie_->frameCount();
-    // Played in order, a looping animation shows the same frames after the same frames, so
-    // what changed from one to the next is worked out in the first round only.
-    const bool next = count > 0 && number >= 0 && number < count && shownFrameNumber_ >= 0 &&
-                      (shownFrameNumber_ + 1) % count == number;
-    if (next && frameChanges_.size() == static_cast<std::size_t>(count) &&
-        frameChanges_[static_cast<std::size_t>(number)]) {
-        update(*frameChanges_[static_cast<std::size_t>(number)]);
-    } else {
-        const bool comparable = frame.size() == shownFrame_.size() &&
-                                frame.format() == shownFrame_.format() && frame.depth() == 32 &&
-                                frame.devicePixelRatio() == shownFrame_.devicePixelRatio();
-        QRect changed = rect();
-        if (comparable) {
-            const QRect pixels = changedRect(frame, shownFrame_);
-            const qreal dpr = frame.devicePixelRatio();
-            changed = QRectF(QPointF(pixels.topLeft()) / dpr, QSizeF(pixels.size()) / dpr).toAlignedRect();
-        }
-        if (next && comparable) {
-            frameChanges_.resize(static_cast<std::size_t>(count));
-            frameChanges_[static_cast<std::size_t>(number)] = changed;
-        }
-        update(changed);
-    }
-    shownFrame_ = frame;
-    shownFrameNumber_ = number;
-}
-
-QMovie* Picture::movie() const {
-    return movie_.get();
 }
 
 void Picture::setHandCursor(bool on) {
@@ -376,8 +298,13 @@ const QPixmap& Picture::scaledForScreen(const QPixmap& source, QSize target, qre
     return stretched_;
 }
 
-void Picture::paintEvent(QPaintEvent*) {
-    const QPixmap shown = movie_ ? movie_->currentPixmap() : pixmap();
+void Picture::paintEvent(QPaintEvent* event) {
+    if (animation_) {
+        QPainter p(this);
+        animation_->paint(p, stretch_ ? QSizeF(size()) : QSizeF(animation_->frameSize()), event->region());
+        return;
+    }
+    const QPixmap shown = pixmap();
     if (shown.isNull()) {
         return;
     }
@@ -387,9 +314,8 @@ void Picture::paintEvent(QPaintEvent*) {
     const QTransform toScreen = p.deviceTransform();
     const QSizeF device(logical.width() * toScreen.m11(), logical.height() * toScreen.m22());
     const bool pixelForPixel = QSizeF(shown.size()) == device;
-    if (pixelForPixel || movie_ || toScreen.type() > QTransform::TxScale) {
-        // Smooth whenever the picture's pixels and the screen's differ; an animation's frames
-        // change too often to keep scaled copies of them.
+    if (pixelForPixel || toScreen.type() > QTransform::TxScale) {
+        // Smooth whenever the picture's pixels and the screen's differ.
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawPixmap(QRectF(QPointF(0, 0), logical), shown, shown.rect());
         return;
@@ -440,8 +366,8 @@ void Picture::changeEvent(QEvent* event) {
 
 void Picture::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    if (movie_) {
-        movie_->setPaused(true);
+    if (animation_) {
+        animation_->setPaused(true);
     }
 }
 

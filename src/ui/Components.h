@@ -12,13 +12,13 @@
 // opaque painters (nothing beneath them is painted for them), and panels, pictures, labels and
 // list boxes look the same enabled or disabled, so locking the board repaints nothing.
 
+#include "ui/Animation.h"
 #include "ui/Handler.h"
 
 #include <QColor>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMovie>
 #include <QPixmap>
 #include <QStringList>
 #include <QTimer>
@@ -105,7 +105,7 @@ class Picture : public QWidget {
     // decoded when first shown).
     void setAnimation(const QString& resource);
     // The animation once it has been shown (null before).
-    QMovie* movie() const;
+    Animation* animation() const { return animation_.get(); }
 
     void setHandCursor(bool on);
     void setOnClick(Handler handler) { onClick_ = std::move(handler); }
@@ -127,8 +127,6 @@ class Picture : public QWidget {
     // Marks the picture as an opaque painter while what it shows covers it without
     // transparency, so nothing beneath it is painted again with every frame.
     void updateOpaque();
-    // Repaints only the pixels the animation's new frame changed (none when it repeats one).
-    void frameChanged();
     // The picture smooth-scaled to a size in screen pixels, once per picture and size.
     const QPixmap& scaledForScreen(const QPixmap& source, QSize target, qreal dpr);
 
@@ -138,10 +136,7 @@ class Picture : public QWidget {
 
     mutable QString pendingResource_;
     QString movieResource_;
-    std::unique_ptr<QMovie> movie_;
-    QImage shownFrame_; // the animation frame on screen
-    int shownFrameNumber_ = -1;
-    std::vector<std::optional<QRect>> frameChanges_; // by frame: what it changes from the one before
+    std::unique_ptr<Animation> animation_;
     bool autoSize_ = false;
     bool stretch_ = false;
     bool pressed_ = false;

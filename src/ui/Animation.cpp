@@ -1,0 +1,389 @@
+#include "ui/Animation.h"
+
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+
+namespace ui {
+
+namespace {
+
+// A frame without a delay of its own shows this long, as browsers do.
+constexpr int FallbackDelayMs = 100;
+
+int usableDelay(int delay) {
+    return delay > 0 ? delay : FallbackDelayMs;
+}
+
+// The one clock every running animation steps on. It ticks at the greatest common divisor of
+// the delays of the frames shown, so frames that are due together step in the same tick and
+// reach the screen in one paint.
+class Clock : public QObject {
+  public:
+    Clock() {
+        connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
+    }
+
+    void add(Animation* animation) {
+        if (std::find(running_.begin(), running_.end(), animation) == running_.end()) {
+            running_.push_back(animation);
+        }
+        retime();
+    }
+
+    void remove(Animation* animation) {
+        running_.erase(std::remove(running_.begin(), running_.end(), animation), running_.end());
+        retime();
+    }
+
+  private:
+    void retime() {
+        int interval = 0;
+        for (const Animation* a : running_) {
+            interval = std::gcd(interval, a->currentDelay());
+        }
+        if (interval == 0) {
+            timer_.stop();
+            return;
+        }
+        interval = std::max(interval, 10);
+        if (!timer_.isActive() || timer_.interval() != interval) {
+            timer_.start(interval);
+        }
+    }
+
+    void tick() {
+        const int interval = timer_.interval();
+        const std::vector<Animation*> due = running_; // a step may not change the list, but be safe
+        for (Animation* a : due) {
+            a->advance(interval);
+        }
+        retime();
+    }
+
+    QTimer timer_;
+    std::vector<Animation*> running_;
+};
+
+Clock& clock() {
+    static Clock* const shared = new Clock; // lives as long as the program
+    return *shared;
+}
+
+// Frames are compared in squares of this many screen pixels.
+constexpr int Tile = 16;
+// The most rows of a frame copied to the screen at once.
+constexpr int StripRows = 64;
+
+// The rectangles, made of whole squares merged along each band of rows, in which two 32-bit
+// images of one size differ.
+std::vector<QRect> changedRects(const QImage& a, const QImage& b) {
+    std::vector<QRect> rects;
+    const int w = a.width();
+    const int h = a.height();
+    for (int top = 0; top < h; top += Tile) {
+        const int rows = std::min(Tile, h - top);
+        int runStart = -1;
+        for (int left = 0; left <= w; left += Tile) {
+            bool differs = false;
+            if (left < w) {
+                const auto bytes = static_cast<std::size_t>(std::min(Tile, w - left)) * 4;
+                for (int y = top; y < top + rows && !differs; ++y) {
+                    differs = std::memcmp(a.constScanLine(y) + static_cast<std::ptrdiff_t>(left) * 4,
+                                          b.constScanLine(y) + static_cast<std::ptrdiff_t>(left) * 4, bytes) != 0;
+                }
+            }
+            if (differs && runStart < 0) {
+                runStart = left;
+            } else if (!differs && runStart >= 0) {
+                rects.emplace_back(runStart, top, std::min(left, w) - runStart, rows);
+                runStart = -1;
+            }
+        }
+    }
+    return rects;
+}
+
+// The pixels of the rectangles of an image, row after row.
+std::vector<quint32> pixelsOf(const QImage& image, const std::vector<QRect>& rects) {
+    std::vector<quint32> pixels;
+    for (const QRect& r : rects) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const auto* row = reinterpret_cast<const quint32*>(image.constScanLine(y)) + r.left();
+            pixels.insert(pixels.end(), row, row + r.width());
+        }
+    }
+    return pixels;
+}
+
+// Puts the pixels back into the rectangles of an image of the same format.
+void copyInto(QImage& to, const std::vector<QRect>& rects, const std::vector<quint32>& pixels) {
+    const quint32* from = pixels.data();
+    for (const QRect& r : rects) {
+        const auto rowBytes = static_cast<std::size_t>(r.width()) * 4;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            std::memcpy(to.scanLine(y) + static_cast<std::ptrdiff_t>(r.left()) * 4, from, rowBytes);
+            from += r.width();
+        }
+    }
+}
+
+// The pixels per logical pixel of a picture file: 2 or 3 for "@2x" and "@3x" files.
+qreal fileRatio(const QString& fileName) {
+    const qsizetype at = fileName.lastIndexOf(QLatin1Char('@'));
+    if (at > 0 && fileName.mid(at + 2, 1) == QLatin1String("x")) {
+        const int k = fileName.mid(at + 1, 1).toInt();
+        if (k > 0) {
+            return k;
+        }
+    }
+    return 1.0;
+}
+
+} // namespace
+
+Animation::Animation(const QString& fileName) : fileName_(fileName), fileRatio_(fileRatio(fileName)) {
+    // The first frame tells the size, the transparency and the first delay; the frames are
+    // decoded for good when they are first painted.
+    if (!openReader()) {
+        return;
+    }
+    const int count = reader_->imageCount();
+    QImage first;
+    if (!reader_->read(&first) || first.isNull()) {
+        reader_.reset();
+        return;
+    }
+    frameCount_ = std::max(count, 1);
+    hasAlpha_ = first.hasAlphaChannel();
+    logicalSize_ = (QSizeF(first.size()) / fileRatio_).toSize();
+    patches_.resize(static_cast<std::size_t>(frameCount_));
+    patches_[0].delay = usableDelay(reader_->nextImageDelay());
+    reader_.reset();
+}
+
+Animation::~Animation() {
+    if (running_) {
+        clock().remove(this);
+    }
+}
+
+bool Animation::openReader() {
+    reader_ = std::make_unique<QImageReader>(fileName_);
+    readerFrame_ = -1;
+    if (!reader_->canRead()) {
+        reader_.reset();
+        return false;
+    }
+    return true;
+}
+
+void Animation::setPaused(bool paused) {
+    if (!isValid() || running_ == !paused) {
+        return;
+    }
+    running_ = !paused;
+    if (running_) {
+        clock().add(this);
+    } else {
+        clock().remove(this);
+    }
+}
+
+int Animation::currentDelay() const {
+    if (!isValid()) {
+        return 0;
+    }
+    const Patch& shown = patches_[static_cast<std::size_t>(frame_)];
+    // Before a frame is learnt, the first frame's delay stands in for its own.
+    return shown.delay > 0 ? shown.delay : patches_[0].delay;
+}
+
+void Animation::advance(int milliseconds) {
+    elapsed_ += milliseconds;
+    for (int steps = 0; elapsed_ >= currentDelay(); ++steps) {
+        if (steps == frameCount_) { // far behind (a stalled program): go on from here
+            elapsed_ = 0;
+            break;
+        }
+        elapsed_ -= currentDelay();
+        step();
+    }
+}
+
+void Animation::jumpToNextFrame() {
+    if (isValid()) {
+        step();
+    }
+}
+
+void Animation::jumpToFrame(int number) {
+    if (!isValid() || number < 0 || number >= frameCount_) {
+        return;
+    }
+    while (frame_ != number) {
+        step();
+    }
+}
+
+QImage Animation::frameImage(int number) const {
+    QImageReader reader(fileName_);
+    QImage frame;
+    for (int i = 0; i <= number; ++i) {
+        if (!reader.read(&frame)) {
+            return {};
+        }
+    }
+    frame.setDevicePixelRatio(fileRatio_);
+    return frame;
+}
+
+QImage Animation::scaledForScreen(const QImage& frame) const {
+    const QImage::Format format = hasAlpha_ ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    QImage out;
+    if (frame.size() == target_) {
+        out = frame.convertToFormat(format);
+    } else {
+        // The same smooth transform a still picture is scaled with, so both look alike.
+        out = QImage(target_, format);
+        if (hasAlpha_) {
+            out.fill(Qt::transparent);
+        }
+        QPainter p(&out);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRect(QPoint(0, 0), target_), frame, frame.rect());
+    }
+    out.setDevicePixelRatio(ratio_);
+    return out;
+}
+
+QImage Animation::readScaled(int* delay) {
+    QImage frame;
+    if (reader_ == nullptr || !reader_->read(&frame) || frame.isNull()) {
+        reader_.reset();
+        return {};
+    }
+    ++readerFrame_;
+    *delay = usableDelay(reader_->nextImageDelay());
+    return scaledForScreen(frame);
+}
+
+void Animation::prepare(QSize target, qreal ratio) {
+    const QSignalBlocker quiet(this); // the picture repaints whole anyway
+    target_ = target;
+    ratio_ = ratio;
+    const int shownFrame = frame_;
+    for (Patch& p : patches_) {
+        p = Patch{{}, {}, p.delay, false};
+    }
+    frame_ = 0;
+    shown_ = QImage();
+    first_ = QImage();
+    if (openReader()) {
+        first_ = readScaled(&patches_[0].delay);
+    }
+    if (first_.isNull()) { // unreadable after all: nothing to show
+        reader_.reset();
+        target_ = QSize();
+        return;
+    }
+    patches_[0].learnt = false; // its way back from the last frame is learnt at the end of the round
+    shown_ = first_;
+    while (frame_ != shownFrame) {
+        step();
+    }
+}
+
+void Animation::step() {
+    const int next = (frame_ + 1) % frameCount_;
+    Patch& patch = patches_[static_cast<std::size_t>(next)];
+    if (target_.isEmpty()) { // not painted yet: the frames are made ready at the first paint
+        frame_ = next;
+        emit changed(QRegion(QRect(QPoint(0, 0), logicalSize_)));
+        return;
+    }
+    if (!patch.learnt) {
+        // Learnt in order: the reader stands at the frame before this one.
+        QImage frame = next == 0 ? first_ : readScaled(&patch.delay);
+        if (frame.isNull()) { // a frame that cannot be read repeats the one before
+            frame = shown_;
+            patch.delay = usableDelay(patch.delay);
+        }
+        patch.rects = changedRects(shown_, frame);
+        patch.pixels = pixelsOf(frame, patch.rects);
+        patch.learnt = true;
+        shown_ = frame;
+        if (next == 0) { // the round is complete: every frame is known
+            first_ = QImage();
+            reader_.reset();
+        }
+    } else {
+        copyInto(shown_, patch.rects, patch.pixels);
+    }
+    frame_ = next;
+    if (!patch.rects.empty()) {
+        emit changed(toLogical(patch.rects));
+    }
+}
+
+QRegion Animation::toLogical(const std::vector<QRect>& rects) const {
+    QRegion region;
+    for (const QRect& r : rects) {
+        const QRectF logical(r.x() / ratio_ + offset_.x(), r.y() / ratio_ + offset_.y(), r.width() / ratio_,
+                             r.height() / ratio_);
+        region += logical.toAlignedRect();
+    }
+    return region;
+}
+
+void Animation::paint(QPainter& painter, QSizeF logical, const QRegion& region) {
+    if (!isValid()) {
+        return;
+    }
+    const QTransform toScreen = painter.deviceTransform();
+    if (toScreen.type() > QTransform::TxScale || toScreen.m11() <= 0 || toScreen.m22() <= 0) {
+        // Turned or mirrored: the frames at the file's own pixels, transformed as they are drawn.
+        const QSize filePixels = (logical * fileRatio_).toSize();
+        if (target_ != filePixels || ratio_ != fileRatio_) {
+            prepare(filePixels, fileRatio_);
+        }
+        offset_ = QPointF();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(QPointF(0, 0), logical), shown_);
+        return;
+    }
+    // Drawn from a whole screen pixel, as the still pictures are.
+    const QPointF origin = toScreen.map(QPointF(0, 0));
+    const QPointF at(std::floor(origin.x()), std::floor(origin.y()));
+    const QSizeF device(logical.width() * toScreen.m11(), logical.height() * toScreen.m22());
+    const QSize target(static_cast<int>(std::ceil(device.width() + origin.x() - at.x() - 1e-9)),
+                       static_cast<int>(std::ceil(device.height() + origin.y() - at.y() - 1e-9)));
+    const qreal ratio = toScreen.m11();
+    if (target != target_ || !qFuzzyCompare(ratio, ratio_)) {
+        prepare(target, ratio);
+        if (shown_.isNull()) {
+            return;
+        }
+    }
+    offset_ = QPointF((at.x() - origin.x()) / ratio, (at.y() - origin.y()) / ratio);
+    // Copied in short strips, one rectangle of the region at a time: Qt hands a copy of 96 rows
+    // or more to other threads and waits for them, which costs more than the copy itself.
+    const QRect frame(QPoint(0, 0), shown_.size());
+    for (const QRect& r : region) {
+        const QRect pixels =
+            QRectF((r.x() - offset_.x()) * ratio, (r.y() - offset_.y()) * ratio, r.width() * ratio, r.height() * ratio)
+                .toAlignedRect()
+                .intersected(frame);
+        for (int top = pixels.top(); top <= pixels.bottom(); top += StripRows) {
+            const QRect strip(pixels.left(), top, pixels.width(), std::min(StripRows, pixels.bottom() + 1 - top));
+            painter.drawImage(QPointF(offset_.x() + strip.x() / ratio, offset_.y() + strip.y() / ratio), shown_, strip);
+        }
+    }
+}
+
+} // namespace ui
