@@ -254,52 +254,63 @@ TEST(Painting, EveryAnimationFrameReachesTheScreenExactly) {
 TEST(Painting, AtAFractionalScaleEveryAnimationFrameLooksAsADirectSmoothPaint) {
     // The frames are scaled once and kept as what each changes from the one before: every
     // frame, in the first round and in the rounds put together from the changes, looks as the
-    // file's frame smooth-painted in place.
-    QWidget window;
-    window.resize(420, 120);
-    auto* banner = new ui::Picture(&window, "banner", QRect(10, 10, 400, 100));
-    banner->setAnimation(":/pictures/imageanim.gif");
-    window.show();
-    settle();
-    ui::Animation* animation = banner->animation();
-    ASSERT_NE(animation, nullptr);
-    animation->setPaused(true);
-    for (const qreal dpr : {1.0417, 1.40625}) {
-        std::map<int, QImage> firstRound;
-        for (int i = 0; i < 2 * animation->frameCount() + 3; ++i) {
-            const int number = animation->currentFrameNumber();
-            QImage screen((QSizeF(window.size()) * dpr).toSize(), QImage::Format_RGB32);
-            screen.setDevicePixelRatio(dpr);
-            screen.fill(Qt::magenta);
-            window.render(&screen);
-            const QRect inside = QRectF(10 * dpr + 1, 10 * dpr + 1, 400 * dpr - 2, 100 * dpr - 2).toAlignedRect();
-            QImage direct = screen.copy();
-            {
-                QPainter p(&direct);
-                p.setRenderHint(QPainter::SmoothPixmapTransform);
-                const QImage frame = animation->frameImage(number);
-                p.drawImage(QRectF(10, 10, 400, 100), frame, frame.rect());
-            }
-            long difference = 0;
-            for (int y = inside.top(); y <= inside.bottom(); ++y) {
-                for (int x = inside.left(); x <= inside.right(); ++x) {
-                    const QRgb shown = screen.pixel(x, y);
-                    ASSERT_NE(shown, QColor(Qt::magenta).rgb()) << "unpainted at " << x << "," << y;
-                    const QRgb expected = direct.pixel(x, y);
-                    difference += std::abs(qRed(shown) - qRed(expected)) +
-                                  std::abs(qGreen(shown) - qGreen(expected)) +
-                                  std::abs(qBlue(shown) - qBlue(expected));
+    // file's frame smooth-painted in place. The banner changes a few spots a frame, the static
+    // every pixel up to its edges (random pixels: half a pixel of placement changes each one, so
+    // only the banner is compared with the direct paint).
+    for (const auto& [file, compareLook] :
+         std::map<const char*, bool>{{":/pictures/imageanim.gif", true}, {":/pictures/Imagenoise.gif", false}}) {
+        QWidget window;
+        window.resize(420, 140);
+        auto* picture = new ui::Picture(&window, "animation", QRect(10, 10, 1, 1));
+        picture->setAutoSize(true);
+        picture->setAnimation(file);
+        window.show();
+        settle();
+        ui::Animation* animation = picture->animation();
+        ASSERT_NE(animation, nullptr) << file;
+        animation->setPaused(true);
+        const QSize size = animation->frameSize();
+        ASSERT_EQ(picture->size(), size) << file;
+        for (const qreal dpr : {1.0417, 1.40625}) {
+            std::map<int, QImage> firstRound;
+            for (int i = 0; i < 2 * animation->frameCount() + 3; ++i) {
+                const int number = animation->currentFrameNumber();
+                QImage screen((QSizeF(window.size()) * dpr).toSize(), QImage::Format_RGB32);
+                screen.setDevicePixelRatio(dpr);
+                screen.fill(Qt::magenta);
+                window.render(&screen);
+                const QRect inside =
+                    QRectF(10 * dpr + 1, 10 * dpr + 1, size.width() * dpr - 2, size.height() * dpr - 2).toAlignedRect();
+                QImage direct = screen.copy();
+                {
+                    QPainter p(&direct);
+                    p.setRenderHint(QPainter::SmoothPixmapTransform);
+                    const QImage frame = animation->frameImage(number);
+                    p.drawImage(QRectF(QPointF(10, 10), QSizeF(size)), frame, frame.rect());
                 }
+                long difference = 0;
+                for (int y = inside.top(); y <= inside.bottom(); ++y) {
+                    for (int x = inside.left(); x <= inside.right(); ++x) {
+                        const QRgb shown = screen.pixel(x, y);
+                        ASSERT_NE(shown, QColor(Qt::magenta).rgb()) << "unpainted at " << x << "," << y;
+                        const QRgb expected = direct.pixel(x, y);
+                        difference += std::abs(qRed(shown) - qRed(expected)) +
+                                      std::abs(qGreen(shown) - qGreen(expected)) +
+                                      std::abs(qBlue(shown) - qBlue(expected));
+                    }
+                }
+                if (compareLook) {
+                    EXPECT_LT(double(difference) / (3.0 * inside.width() * inside.height()), 4.0)
+                        << file << " frame " << number << " at " << dpr;
+                }
+                const QImage drawn = screen.copy(inside);
+                if (firstRound.count(number) == 0) {
+                    firstRound[number] = drawn;
+                } else {
+                    ASSERT_EQ(drawn, firstRound[number]) << file << " frame " << number << " at " << dpr << " later";
+                }
+                animation->jumpToNextFrame();
             }
-            EXPECT_LT(double(difference) / (3.0 * inside.width() * inside.height()), 4.0)
-                << "frame " << number << " at " << dpr;
-            const QImage drawn = screen.copy(inside);
-            if (firstRound.count(number) == 0) {
-                firstRound[number] = drawn;
-            } else {
-                ASSERT_EQ(drawn, firstRound[number]) << "frame " << number << " at " << dpr << " in a later round";
-            }
-            animation->jumpToNextFrame();
         }
     }
 }

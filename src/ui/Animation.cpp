@@ -88,22 +88,23 @@ std::vector<QRect> changedRects(const QImage& a, const QImage& b) {
     const int h = a.height();
     for (int top = 0; top < h; top += Tile) {
         const int rows = std::min(Tile, h - top);
-        int runStart = -1;
-        for (int left = 0; left <= w; left += Tile) {
+        int runStart = -1; // the left edge of the run of differing squares being gathered
+        for (int left = 0; left < w; left += Tile) {
+            const auto bytes = static_cast<std::size_t>(std::min(Tile, w - left)) * 4;
             bool differs = false;
-            if (left < w) {
-                const auto bytes = static_cast<std::size_t>(std::min(Tile, w - left)) * 4;
-                for (int y = top; y < top + rows && !differs; ++y) {
-                    differs = std::memcmp(a.constScanLine(y) + static_cast<std::ptrdiff_t>(left) * 4,
-                                          b.constScanLine(y) + static_cast<std::ptrdiff_t>(left) * 4, bytes) != 0;
-                }
+            for (int y = top; y < top + rows && !differs; ++y) {
+                differs = std::memcmp(a.constScanLine(y) + static_cast<std::ptrdiff_t>(left) * 4,
+                                      b.constScanLine(y) + static_cast<std::ptrdiff_t>(left) * 4, bytes) != 0;
             }
             if (differs && runStart < 0) {
                 runStart = left;
             } else if (!differs && runStart >= 0) {
-                rects.emplace_back(runStart, top, std::min(left, w) - runStart, rows);
+                rects.emplace_back(runStart, top, left - runStart, rows);
                 runStart = -1;
             }
+        }
+        if (runStart >= 0) { // a run up to the right edge
+            rects.emplace_back(runStart, top, w - runStart, rows);
         }
     }
     return rects;
