@@ -549,6 +549,10 @@ TEST(Pictures, LayoutFontsAreEmbedded) {
         const int id = QFontDatabase::addApplicationFont(QString(":/fonts/") + c.file);
         ASSERT_GE(id, 0) << c.file;
         EXPECT_TRUE(QFontDatabase::applicationFontFamilies(id).contains(c.family)) << c.file;
+        // Stored as they are, so the game hands the font engine the program's own bytes
+        // instead of a copy of each font.
+        EXPECT_EQ(QResource(QString(":/fonts/") + c.file).compressionAlgorithm(), QResource::NoCompression)
+            << c.file;
     }
 }
 

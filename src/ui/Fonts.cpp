@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFontDatabase>
+#include <QResource>
 
 namespace ui {
 
@@ -13,7 +14,14 @@ void loadFonts() {
     loaded = true;
     const QDir fonts(QStringLiteral(":/fonts"));
     for (const QString& file : fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")})) {
-        QFontDatabase::addApplicationFont(fonts.filePath(file));
+        const QResource resource(fonts.filePath(file));
+        if (resource.compressionAlgorithm() == QResource::NoCompression && resource.data() != nullptr) {
+            // Read in place: the font engine keeps the bytes for as long as the program runs.
+            QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                reinterpret_cast<const char*>(resource.data()), static_cast<qsizetype>(resource.size())));
+        } else {
+            QFontDatabase::addApplicationFont(fonts.filePath(file));
+        }
     }
 }
 
