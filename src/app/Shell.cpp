@@ -4,6 +4,7 @@
 #include "app/TeskraEarthunit.h"
 
 #include "core/Placement.h"
+#include "ui/Memory.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -36,6 +37,7 @@ void TForm1::FormActivate() {
         Form2->HideLoading();
     }
     ActivationPlacement();
+    ui::giveBackFreedMemorySoon();
 }
 
 // The two placement rules move different panels, and that is intended: a size change leaves

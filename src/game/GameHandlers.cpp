@@ -6,6 +6,7 @@
 #include "core/Computer.h"
 #include "core/Deal.h"
 #include "core/Turn.h"
+#include "ui/Memory.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ void TForm1::OKClick() {
     }
     TurnAllFaceDown();
     DealCards();
+    ui::giveBackFreedMemorySoon();
 }
 
 void TForm1::playStartCues() {

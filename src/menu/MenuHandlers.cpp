@@ -4,6 +4,7 @@
 #include "core/Captions.h"
 #include "core/Choices.h"
 #include "core/Slideshow.h"
+#include "ui/Memory.h"
 
 #include <QFile>
 
@@ -70,6 +71,7 @@ void TForm1::NewClick() {
                                                       Imagequit, Imageok}) {
         w->show();
     }
+    ui::giveBackFreedMemorySoon();
 }
 
 void TForm1::ImageOnePlayerTomClick() {
