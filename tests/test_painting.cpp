@@ -220,6 +220,34 @@ TEST(Painting, AtAFractionalScaleStillPicturesCoverTheirPlaceAndKeepTheirLook) {
     }
 }
 
+TEST(Painting, AScaledResourcePictureLooksTheSameAfterGivingUpItsDecodedPixels) {
+    // Drawn scaled, a picture of the game's files keeps only its scaled copy: later paints,
+    // its opaque painting and a copy of its picture are as before.
+    QWidget window;
+    window.resize(1000, 533);
+    auto* menu = new ui::Picture(&window, "menu", QRect(0, 0, 1000, 533));
+    menu->setAutoSize(true);
+    menu->setPictureResource("StorBild1.png");
+    window.show();
+    settle();
+    const auto paintAt = [&window](qreal dpr) {
+        QImage screen((QSizeF(window.size()) * dpr).toSize(), QImage::Format_RGB32);
+        screen.setDevicePixelRatio(dpr);
+        screen.fill(Qt::magenta);
+        window.render(&screen);
+        return screen;
+    };
+    const QImage first = paintAt(1.0417);
+    settle();
+    EXPECT_TRUE(menu->testAttribute(Qt::WA_OpaquePaintEvent));
+    EXPECT_EQ(paintAt(1.0417), first);
+    EXPECT_TRUE(menu->testAttribute(Qt::WA_OpaquePaintEvent));
+    const QPixmap copy = menu->pixmap();
+    EXPECT_EQ(copy.toImage(), ui::pictureResource("StorBild1.png").toImage());
+    EXPECT_EQ(paintAt(1.0417), first);
+    EXPECT_EQ(paintAt(1.0).copy(0, 0, 1000, 533), copy.toImage().convertToFormat(QImage::Format_RGB32));
+}
+
 TEST(Painting, EveryAnimationFrameReachesTheScreenExactly) {
     QWidget window;
     window.resize(420, 120);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontMetrics>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -183,6 +184,8 @@ void Picture::setPixmap(const QPixmap& pixmap) {
     animation_.reset();
     movieResource_.clear();
     pendingResource_.clear();
+    resource_.clear();
+    released_.reset();
     pixmap_ = pixmap;
     if (autoSize_ && !pixmap_.isNull()) {
         resize(pixmap_.deviceIndependentSize().toSize());
@@ -196,6 +199,8 @@ void Picture::setPictureResource(const QString& fileName) {
     movieResource_.clear();
     pixmap_ = QPixmap();
     pendingResource_ = fileName;
+    resource_ = fileName;
+    released_.reset();
     updateOpaque();
     update();
 }
@@ -206,6 +211,9 @@ void Picture::updateOpaque() {
     if (animation_) {
         opaque = animation_->isValid() && !animation_->hasAlphaChannel();
         drawn = animation_->frameSize();
+    } else if (released_) {
+        opaque = !released_->alpha;
+        drawn = QSizeF(released_->pixels) / released_->ratio;
     } else if (pendingResource_.isEmpty() && !pixmap_.isNull()) {
         opaque = !pixmap_.hasAlphaChannel();
         drawn = pixmap_.deviceIndependentSize();
@@ -220,6 +228,7 @@ const QPixmap& Picture::pixmap() const {
     if (!pendingResource_.isEmpty()) {
         pixmap_ = pictureResource(pendingResource_);
         pendingResource_.clear();
+        released_.reset();
         // Decoded at its first paint or copy (a picture that lies under an opaque one is never
         // decoded): from the next paint on it paints as opaque when it is.
         auto* self = const_cast<Picture*>(this);
@@ -232,6 +241,8 @@ const QPixmap& Picture::pixmap() const {
 void Picture::setAnimation(const QString& resource) {
     pixmap_ = QPixmap();
     pendingResource_.clear();
+    resource_.clear();
+    released_.reset();
     animation_.reset();
     movieResource_ = resource;
     updateOpaque();
@@ -304,18 +315,30 @@ void Picture::paintEvent(QPaintEvent* event) {
         animation_->paint(p, stretch_ ? QSizeF(size()) : QSizeF(animation_->frameSize()), event->region());
         return;
     }
-    const QPixmap shown = pixmap();
-    if (shown.isNull()) {
-        return;
+    // The picture's pixels and their ratio; a picture shown scaled before knows them without
+    // being decoded again.
+    QSize pixels;
+    qreal ratio = 1.0;
+    if (released_) {
+        pixels = released_->pixels;
+        ratio = released_->ratio;
+    } else {
+        const QPixmap& held = pixmap();
+        if (held.isNull()) {
+            return;
+        }
+        pixels = held.size();
+        ratio = held.devicePixelRatio();
     }
     QPainter p(this);
     // The picture covers the widget when stretched, else its own size.
-    const QSizeF logical = stretch_ ? QSizeF(size()) : shown.deviceIndependentSize();
+    const QSizeF logical = stretch_ ? QSizeF(size()) : QSizeF(pixels) / ratio;
     const QTransform toScreen = p.deviceTransform();
     const QSizeF device(logical.width() * toScreen.m11(), logical.height() * toScreen.m22());
-    const bool pixelForPixel = QSizeF(shown.size()) == device;
+    const bool pixelForPixel = QSizeF(pixels) == device;
     if (pixelForPixel || toScreen.type() > QTransform::TxScale) {
         // Smooth whenever the picture's pixels and the screen's differ.
+        const QPixmap shown = pixmap();
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawPixmap(QRectF(QPointF(0, 0), logical), shown, shown.rect());
         return;
@@ -327,8 +350,20 @@ void Picture::paintEvent(QPaintEvent* event) {
     const QSize target(static_cast<int>(std::ceil(device.width() + origin.x() - at.x())),
                        static_cast<int>(std::ceil(device.height() + origin.y() - at.y())));
     const qreal dpr = toScreen.m11();
-    p.drawPixmap(QPointF((at.x() - origin.x()) / dpr, (at.y() - origin.y()) / dpr),
-                 scaledForScreen(shown, target, dpr));
+    const QPointF place((at.x() - origin.x()) / dpr, (at.y() - origin.y()) / dpr);
+    if (released_ && stretched_.size() == target && qFuzzyCompare(stretched_.devicePixelRatio(), dpr)) {
+        p.drawPixmap(place, stretched_);
+        return;
+    }
+    const QPixmap shown = pixmap();
+    p.drawPixmap(place, scaledForScreen(shown, target, dpr));
+    if (!resource_.isEmpty()) {
+        // Only the scaled copy is drawn from now on: a picture of the game's own files gives up
+        // its decoded pixels, and decodes them again if it is ever asked for them.
+        released_ = Released{shown.size(), shown.devicePixelRatio(), shown.hasAlphaChannel()};
+        pixmap_ = QPixmap();
+        pendingResource_ = resource_;
+    }
 }
 
 void Picture::mousePressEvent(QMouseEvent* event) {
@@ -646,7 +681,8 @@ QString pictureVariant(const QString& path) {
 
 QPixmap pictureResource(const QString& fileName) {
     const QString path = pictureVariant(QStringLiteral(":/pictures/") + fileName);
-    QPixmap pixmap(path);
+    // Decoded without QPixmap::load, which would keep a copy in the pixmap cache as well.
+    QPixmap pixmap = QPixmap::fromImage(QImageReader(path).read());
     // A @2x or @3x file holds that many pixels per logical pixel.
     const qsizetype at = path.lastIndexOf(QLatin1Char('@'));
     if (!pixmap.isNull() && at > 0 && path.mid(at + 2, 1) == QLatin1String("x")) {

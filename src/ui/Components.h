@@ -135,6 +135,14 @@ class Picture : public QWidget {
     qint64 stretchedFrom_ = 0; // the cache key of the picture stretched_ was scaled from
 
     mutable QString pendingResource_;
+    QString resource_; // the resource the still picture comes from, if it does
+    // What a resource picture that gave up its decoded pixels held (it draws its scaled copy).
+    struct Released {
+        QSize pixels;
+        qreal ratio = 1.0;
+        bool alpha = false;
+    };
+    mutable std::optional<Released> released_;
     QString movieResource_;
     std::unique_ptr<Animation> animation_;
     bool autoSize_ = false;
