@@ -180,6 +180,39 @@ TEST(SoundLibraryReader, TableOfFiles) {
     }
 }
 
+// Leaving the samples in the file changes none of the checks: the same errors in the same order,
+// and the sounds' samples are found where the reader says they lie.
+TEST(SoundLibraryReader, TableOfFilesWithTheSamplesLeftInTheFile) {
+    testing_support::TempWorkingDir dir;
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.what);
+        testing_support::writeFile("lib.sdl", c.bytes);
+        std::vector<LibrarySound> sounds;
+        std::string error;
+        try {
+            sounds = core::SoundLibraryFile("lib.sdl").read(0);
+        } catch (const core::Error& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, c.error);
+        if (!c.error.empty()) {
+            continue;
+        }
+        const std::vector<LibrarySound> inMemory = core::parseSoundLibrary(c.bytes);
+        ASSERT_EQ(sounds.size(), inMemory.size());
+        for (std::size_t i = 0; i < sounds.size(); ++i) {
+            ASSERT_TRUE(sounds[i].inFile());
+            EXPECT_TRUE(sounds[i].Data.empty());
+            EXPECT_EQ(sounds[i].name(), inMemory[i].name());
+            std::vector<std::uint8_t> samples(sounds[i].FileBytes + 10);
+            EXPECT_EQ(sounds[i].File->readAt(sounds[i].FileOffset, samples.data(), sounds[i].FileBytes),
+                      inMemory[i].Data.size());
+            samples.resize(sounds[i].FileBytes);
+            EXPECT_EQ(samples, inMemory[i].Data);
+        }
+    }
+}
+
 TEST(SoundLibraryReader, SoundsWithOneNameKeepTheirOwnIndex) {
     const std::vector<LibrarySound> sounds = core::parseSoundLibrary(
         core::serializeSoundLibrary({pcmSound(10, 100, 2, 16, "same"), pcmSound(20, 200, 1, 8, "same")}));

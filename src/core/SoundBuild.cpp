@@ -32,7 +32,7 @@ Gains gainsOf(const LibrarySound& sound) {
 
 std::size_t frameCount(const LibrarySound& sound) {
     const std::size_t frameBytes = sound.Format.nBlockAlign;
-    return frameBytes == 0 ? 0 : sound.Data.size() / frameBytes;
+    return frameBytes == 0 ? 0 : sound.sampleBytes() / frameBytes;
 }
 
 // One loop per layout: the inner loop carries no decisions. Samples are read and written through
@@ -90,7 +90,7 @@ void checkSoundFormat(const LibrarySound& sound) {
     // Widened before multiplying: 0xFFFF * 0xFFFF does not fit an int.
     const bool frame = std::uint32_t{f.nBlockAlign} * 8u == std::uint32_t{f.nChannels} * f.wBitsPerSample;
     const bool rate = f.nSamplesPerSec >= 100 && f.nSamplesPerSec <= 200000;
-    if (!(pcm && channels && bits && frame && rate) || sound.Data.size() < f.nBlockAlign) {
+    if (!(pcm && channels && bits && frame && rate) || sound.sampleBytes() < f.nBlockAlign) {
         throw Error("CreateSoundBuffer Failed");
     }
     if (sound.Pan < -10000 || sound.Pan > 10000) {
@@ -115,15 +115,17 @@ std::size_t stereoBytes(const LibrarySound& sound) {
 }
 
 void writeStereo(const LibrarySound& sound, std::uint8_t* out) {
-    const std::size_t frames = frameCount(sound);
+    writeStereoFrames(sound, sound.Data.data(), frameCount(sound), out);
+}
+
+void writeStereoFrames(const LibrarySound& sound, const std::uint8_t* in, std::size_t frames, std::uint8_t* out) {
     if (playsAsStored(sound)) {
-        if (frames > 0) {
-            std::memcpy(out, sound.Data.data(), stereoBytes(sound));
+        if (frames > 0 && in != out) {
+            std::memcpy(out, in, frames * sound.Format.nBlockAlign);
         }
         return;
     }
     const Gains g = gainsOf(sound);
-    const std::uint8_t* in = sound.Data.data();
     const bool mono = sound.Format.nChannels == 1;
     if (sound.Format.wBitsPerSample == 8) {
         mono ? scale8<1>(in, out, frames, g) : scale8<2>(in, out, frames, g);

@@ -31,6 +31,11 @@ std::size_t stereoBytes(const LibrarySound& sound);
 // checkSoundFormat.
 void writeStereo(const LibrarySound& sound, std::uint8_t* out);
 
+// The same for `frames` frames of the sound's samples starting at `in`, a piece of a sound that
+// plays from its file: every sample comes out as writeStereo makes it. `out` holds
+// frames * 2 * bytes per sample and may be `in` for a stereo sound.
+void writeStereoFrames(const LibrarySound& sound, const std::uint8_t* in, std::size_t frames, std::uint8_t* out);
+
 // The same, as a new buffer.
 std::vector<std::uint8_t> stereoSamples(const LibrarySound& sound);
 

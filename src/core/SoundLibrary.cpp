@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,6 +23,9 @@ class Source {
     virtual ~Source() = default;
     virtual std::uint64_t left() const = 0;
     virtual void read(std::uint8_t* out, std::size_t count) = 0;
+    // Leaves the next `count` bytes where they are as the samples of `sound` and goes past
+    // them; false when this source cannot (the bytes must then be read).
+    virtual bool leaveInFile(std::size_t /*count*/, LibrarySound& /*sound*/) { return false; }
 };
 
 [[noreturn]] void readError() {
@@ -50,6 +54,24 @@ class MemorySource : public Source {
 class FileSource : public Source {
   public:
     FileSource(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+    bool leaveInFile(std::size_t count, LibrarySound& sound) override {
+        if (shared_ == nullptr) {
+            // A handle of its own on the same open file: the sounds keep it after this closes.
+            const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+            if (fd < 0) {
+                return false;
+            }
+            shared_ = std::make_shared<const SampleFile>(fd);
+        }
+        if (::lseek(fd_, static_cast<off_t>(count), SEEK_CUR) < 0) {
+            readError();
+        }
+        sound.File = shared_;
+        sound.FileOffset = pos_;
+        sound.FileBytes = count;
+        pos_ += count;
+        return true;
+    }
     std::uint64_t left() const override { return pos_ < size_ ? size_ - pos_ : 0; }
     void read(std::uint8_t* out, std::size_t count) override {
         // The file may have changed since it was measured: a short read is still an error.
@@ -71,6 +93,7 @@ class FileSource : public Source {
     int fd_;
     std::uint64_t size_;
     std::uint64_t pos_ = 0;
+    std::shared_ptr<const SampleFile> shared_;
 };
 
 std::uint16_t le16(const std::uint8_t* p) {
@@ -119,7 +142,7 @@ std::string LibrarySound::name() const {
 
 namespace {
 
-std::vector<LibrarySound> readLibrary(Source& in) {
+std::vector<LibrarySound> readLibrary(Source& in, std::size_t leaveInFileAbove = SIZE_MAX) {
     std::uint8_t header[LibraryHeaderSize];
     in.read(header, sizeof header);
     if (!signatureMatches(header)) {
@@ -160,8 +183,11 @@ std::vector<LibrarySound> readLibrary(Source& in) {
         if (size < 0 || static_cast<std::uint64_t>(size) > in.left()) {
             readError();
         }
-        sound.Data.resize(static_cast<std::size_t>(size));
-        in.read(sound.Data.data(), sound.Data.size());
+        const auto bytes = static_cast<std::size_t>(size);
+        if (bytes <= leaveInFileAbove || !in.leaveInFile(bytes, sound)) {
+            sound.Data.resize(bytes);
+            in.read(sound.Data.data(), sound.Data.size());
+        }
         sounds.push_back(std::move(sound));
     }
     return sounds;
@@ -192,11 +218,35 @@ SoundLibraryFile::~SoundLibraryFile() {
 }
 
 std::vector<LibrarySound> SoundLibraryFile::read() {
+    return read(SIZE_MAX);
+}
+
+std::vector<LibrarySound> SoundLibraryFile::read(std::size_t leaveInFileAbove) {
     if (::lseek(fd_, 0, SEEK_SET) != 0) {
         readError();
     }
     FileSource in(fd_, size_);
-    return readLibrary(in);
+    return readLibrary(in, leaveInFileAbove);
+}
+
+SampleFile::~SampleFile() {
+    ::close(fd_);
+}
+
+std::size_t SampleFile::readAt(std::uint64_t offset, std::uint8_t* out, std::size_t count) const noexcept {
+    std::size_t done = 0;
+    while (done < count && offset + done <= static_cast<std::uint64_t>(INT64_MAX)) {
+        const ssize_t got = ::pread(fd_, out + done, std::min<std::size_t>(count - done, 1u << 30),
+                                    static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
 }
 
 std::vector<std::uint8_t> SoundLibraryFile::bytes() {

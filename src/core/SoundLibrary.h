@@ -4,7 +4,9 @@
 // All integers are little-endian.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,14 +24,40 @@ struct WaveFormat {
     std::uint16_t reserved = 0;
 };
 
+// An open library file that long sounds are played from. It is read by position, so the sounds
+// that share it never disturb each other, and it stays the file that was opened: a library put
+// in its place later (by rename) is not what these sounds play.
+class SampleFile {
+  public:
+    explicit SampleFile(int fd) : fd_(fd) {} // takes the descriptor over
+    ~SampleFile();
+    SampleFile(const SampleFile&) = delete;
+    SampleFile& operator=(const SampleFile&) = delete;
+
+    // Reads up to `count` bytes at `offset` and says how many it read: fewer at the end of the
+    // file (one cut short since it was read) or when reading fails.
+    std::size_t readAt(std::uint64_t offset, std::uint8_t* out, std::size_t count) const noexcept;
+
+  private:
+    int fd_;
+};
+
 struct LibrarySound {
     WaveFormat Format;
     std::array<std::uint8_t, 12> Name{}; // length byte, then 11 character bytes
     std::int32_t Pan = 0;                // -10000 full left .. 10000 full right
     std::int32_t Volume = 0;             // hundredths of a decibel, 0 full, -10000 silent
     std::vector<std::uint8_t> Data;
+    // A sound left in its file (SoundLibraryFile::read with a limit): its samples are the
+    // FileBytes bytes at FileOffset of File, and Data stays empty.
+    std::shared_ptr<const SampleFile> File;
+    std::uint64_t FileOffset = 0;
+    std::size_t FileBytes = 0;
 
     std::string name() const;
+    bool inFile() const { return File != nullptr; }
+    // The bytes of its samples, in memory or in its file.
+    std::size_t sampleBytes() const { return File != nullptr ? FileBytes : Data.size(); }
 };
 
 constexpr std::size_t LibraryHeaderSize = 8;
@@ -55,6 +83,10 @@ class SoundLibraryFile {
 
     // Reads the library from the start of the file, with the errors of parseSoundLibrary.
     std::vector<LibrarySound> read();
+    // The same, except that the samples of a sound holding more than `leaveInFileAbove` bytes
+    // are not read: the sound records where they lie and shares a handle on this file, which
+    // stays open for as long as such a sound lives. The checks and errors are those of read().
+    std::vector<LibrarySound> read(std::size_t leaveInFileAbove);
     // The whole file, as long as it was when opened.
     std::vector<std::uint8_t> bytes();
 
