@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -291,10 +292,10 @@ TEST(SoundLibraryFile, OnlyARegularFileOpensAndNothingWaitsForAWriter) {
     EXPECT_EQ(library.sounds().size(), 11u);
 }
 
-// What one load and build holds at once, for a library of N bytes: the samples are read into
-// their sounds (no copy of the whole file) and each is freed as the device takes it, so the
-// game's own memory peaks near N. A mono sound, which the device gets as stereo, is the worst
-// case for any copy on the way.
+// What one load and build holds at once, for a library of N bytes read into memory: the samples
+// are read into their sounds (no copy of the whole file) and each is freed as the device takes
+// it, so the game's own memory peaks near N. A mono sound, which the device gets as stereo, is
+// the worst case for any copy on the way.
 TEST(SoundLibraryFile, ALoadHoldsTheLibraryOnceOnTheWayToTheDevice) {
     testing_support::TempWorkingDir dir;
     core::LibrarySound mono = pcmSound(2'000'000, 3000, 1, 16, "mono");
@@ -307,6 +308,7 @@ TEST(SoundLibraryFile, ALoadHoldsTheLibraryOnceOnTheWayToTheDevice) {
     const auto fileBytes = static_cast<long long>(std::filesystem::file_size("big.sdl"));
 
     sound::DGCSoundLib library;
+    library.setStreamAbove(SIZE_MAX);
     sound::DGCAudio audio(library, sound::SoundDevice::loopback());
     ASSERT_FALSE(audio.silent());
     const long long before = liveBytes.load();
@@ -321,6 +323,52 @@ TEST(SoundLibraryFile, ALoadHoldsTheLibraryOnceOnTheWayToTheDevice) {
     EXPECT_LT(liveBytes.load() - before, 64 * 1024);
     audio.Play(2);
     EXPECT_NEAR(audio.render(100).back(), 40 * 256, 2);
+}
+
+// Long sounds (above the library's limit, as the game's two pieces of music are) play from their
+// file: their samples are never held in memory, only a few pieces of them at a time, while they
+// are read, built and played to the end.
+TEST(SoundLibraryFile, LongSoundsAreNeverReadIntoMemory) {
+    testing_support::TempWorkingDir dir;
+    core::LibrarySound music = pcmSound(200'000, 3000, 2, 16, "music"); // 800 kB, 9 s at 22 050 Hz
+    music.Format.nSamplesPerSec = 22050;
+    core::LibrarySound menu = pcmSound(1'500'000, 2000, 1, 16, "menu"); // 3 MB, 34 s
+    menu.Volume = -300;
+    menu.Pan = 400;
+    testing_support::writeLibrary("big.sdl", {pcmSound(4410, 1000), music, menu});
+    music = menu = {};
+
+    sound::DGCSoundLib library;
+    sound::DGCAudio audio(library, sound::SoundDevice::loopback());
+    ASSERT_FALSE(audio.silent());
+    const long long before = liveBytes.load();
+    peakBytes = before;
+    largestAllocation = 0;
+    trackAllocations = true;
+    library.LoadFromFile("big.sdl");
+    audio.setSoundLibrary(library);
+    EXPECT_EQ(audio.streamedCount(), 2);
+    audio.Play(1);
+    audio.Play(2);
+    std::vector<std::int16_t> out = audio.render(44100);
+    EXPECT_NEAR(out.back(), 3000 + 2000 * std::pow(10.0, -0.15), 3);
+    for (int i = 0; i < 40; ++i) {
+        out = audio.render(44100 / 2);
+    }
+    trackAllocations = false;
+    const long long peak = peakBytes.load() - before;
+    // Half a second of each at most, as read and as scaled, besides the mixed output.
+    EXPECT_LT(largestAllocation, 256u * 1024u);
+    EXPECT_LT(peak, 1024 * 1024) << "peak " << peak;
+    // After 21 s the music has played out and stands at its start; the menu plays on, with its
+    // volume and pan.
+    EXPECT_FALSE(audio.isPlaying(1));
+    EXPECT_EQ(audio.position(1), 0);
+    EXPECT_TRUE(audio.isPlaying(2));
+    EXPECT_EQ(audio.position(2), 21 * 44100);
+    const double menuLevel = 2000 * std::pow(10.0, -0.15);
+    EXPECT_NEAR(out[out.size() - 2], menuLevel * std::pow(10.0, -0.2), 3);
+    EXPECT_NEAR(out.back(), menuLevel, 3);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The player on OpenAL's loopback device: Play, Replay and Stop with their play positions, a
-// sound that ends, pan and volume, the building errors, and the silent mode without a device.
+// sound that ends, pan and volume, the building errors, and the silent mode without a device;
+// long sounds played from their file against the same sounds played from memory.
 #include "FormFixture.h"
 #include "SoundFixtures.h"
 
@@ -11,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <variant>
 
 namespace {
 
@@ -276,6 +279,167 @@ TEST(Player, OnTheWaveWriterTheDeviceNeverRests) {
     audio.Replay(0);
     QTest::qWait(800);
     EXPECT_FALSE(audio.deviceResting());
+}
+
+// A sound of `seconds` whose samples change all the time (a jump at a piece boundary, or a piece
+// played twice, shows in every sample).
+core::LibrarySound varyingSound(double seconds, std::uint32_t rate, int channels, int bits, int pan = 0,
+                                int volume = 0) {
+    const int frames = static_cast<int>(seconds * rate);
+    core::LibrarySound s = pcmSound(frames, 0, channels, bits);
+    s.Format.nSamplesPerSec = rate;
+    s.Format.nAvgBytesPerSec = rate * s.Format.nBlockAlign;
+    std::uint32_t x = 12345;
+    for (std::uint8_t& b : s.Data) {
+        x = x * 1103515245u + 12345u;
+        b = static_cast<std::uint8_t>(x >> 16);
+    }
+    s.Pan = pan;
+    s.Volume = volume;
+    return s;
+}
+
+// What a script of cues and mixes sounds like, and where the cue stood after every step.
+struct Recording {
+    std::vector<std::int16_t> out;
+    std::vector<std::pair<bool, int>> states; // isPlaying and position after each step
+    int streamed = 0;
+};
+
+struct Mix {
+    int frames;
+};
+enum class Cue { Play, Replay, Stop };
+using Step = std::variant<Mix, Cue, std::function<void()>>;
+
+Recording record(const std::vector<core::LibrarySound>& sounds, std::size_t streamAbove, int cue,
+                 const std::vector<Step>& script) {
+    testing_support::writeLibrary("lib.sdl", sounds);
+    DGCSoundLib library;
+    library.setStreamAbove(streamAbove);
+    library.LoadFromFile("lib.sdl");
+    DGCAudio audio{library, SoundDevice::loopback()};
+    Recording r;
+    r.streamed = audio.streamedCount();
+    for (const Step& step : script) {
+        if (const Mix* mix = std::get_if<Mix>(&step)) {
+            const std::vector<std::int16_t> out = audio.render(mix->frames);
+            r.out.insert(r.out.end(), out.begin(), out.end());
+        } else if (const Cue* c = std::get_if<Cue>(&step)) {
+            *c == Cue::Play ? audio.Play(cue) : *c == Cue::Replay ? audio.Replay(cue) : audio.Stop(cue);
+        } else {
+            std::get<std::function<void()>>(step)();
+        }
+        r.states.emplace_back(audio.isPlaying(cue), audio.position(cue));
+    }
+    return r;
+}
+
+constexpr std::size_t InMemory = SIZE_MAX;
+constexpr std::size_t FromFile = 0;
+
+// Played from its file, a sound is heard sample for sample as from memory: with pan and volume
+// set, 8-bit and mono, resampled from 22 050 Hz, across many pieces, through Stop and Play,
+// Replay, its end and a Play after it; and its position runs on across the pieces.
+TEST(StreamedSound, SoundsAsTheSameSoundFromMemory) {
+    testing_support::TempWorkingDir dir;
+    struct Sound {
+        const char* what;
+        core::LibrarySound sound;
+    };
+    const std::vector<Sound> sounds = {
+        {"22 050 Hz stereo, as the music", varyingSound(2.6, 22050, 2, 16)},
+        {"pan and volume set", varyingSound(2.6, 22050, 2, 16, -1500, -700)},
+        {"44 100 Hz mono", varyingSound(2.1, 44100, 1, 16, 2500)},
+        {"8-bit stereo at 11 025 Hz", varyingSound(3.3, 11025, 2, 8, 0, -300)},
+    };
+    const std::vector<Step> script = {
+        Cue::Play,   Mix{30000}, Mix{7}, Cue::Stop, Mix{1000}, Cue::Play,  Mix{50001}, Cue::Play,  Mix{4096},
+        Cue::Replay, Mix{20000}, Cue::Stop, Cue::Stop, Cue::Play, Mix{150000}, Cue::Play, Mix{9000},
+    };
+    for (const Sound& s : sounds) {
+        SCOPED_TRACE(s.what);
+        const std::vector<core::LibrarySound> library = {pcmSound(100, 500), s.sound};
+        const Recording memory = record(library, InMemory, 1, script);
+        const Recording file = record(library, FromFile, 1, script);
+        EXPECT_EQ(memory.streamed, 0);
+        EXPECT_EQ(file.streamed, 2);
+        EXPECT_EQ(file.states, memory.states);
+        ASSERT_EQ(file.out.size(), memory.out.size());
+        std::size_t firstDifference = 0;
+        while (firstDifference < file.out.size() && file.out[firstDifference] == memory.out[firstDifference]) {
+            ++firstDifference;
+        }
+        EXPECT_EQ(firstDifference, file.out.size()) << "first difference at frame " << firstDifference / 2;
+        // The script heard the sound and ran it out: it stood at its start, and Play began again.
+        EXPECT_NE(memory.out[2 * 20000], 0);
+        EXPECT_EQ(memory.states[14], std::make_pair(false, 0));
+        EXPECT_TRUE(memory.states[15].first);
+        EXPECT_GT(memory.states[16].second, 0);
+    }
+}
+
+// The file a sound plays from is the one that was read: a library put in its place by rename
+// does not change what plays, and one cut short under it ends the sound where the samples end,
+// silently, and the next Play plays what is left.
+TEST(StreamedSound, KeepsTheFileItOpenedAndEndsWhereTheFileWasCut) {
+    testing_support::TempWorkingDir dir;
+    // Four seconds: the first two are queued when it is built, the rest read as it plays.
+    const std::vector<core::LibrarySound> library = {varyingSound(4.0, 22050, 2, 16, 800, -200)};
+    const std::vector<Step> replaced = {Cue::Play, Mix{10000}, std::function<void()>([] {
+                                            testing_support::writeLibrary("new.sdl", {pcmSound(88200, 9000)});
+                                            std::filesystem::rename("new.sdl", "lib.sdl");
+                                        }),
+                                        Mix{90000}, Cue::Replay, Mix{20000}};
+    EXPECT_EQ(record(library, FromFile, 0, replaced).out, record(library, InMemory, 0, replaced).out);
+
+    // Cut a quarter second into the sound, while the first two seconds are queued.
+    const std::uintmax_t cutAt = core::LibraryHeaderSize + core::SoundHeaderSize + 22050;
+    const std::vector<Step> cut = {Cue::Play, Mix{10000}, std::function<void()>([&] {
+                                       std::filesystem::resize_file("lib.sdl", cutAt);
+                                   }),
+                                   Mix{100000}, Cue::Play, Mix{30000}, Cue::Replay, Mix{30000}};
+    const Recording r = record(library, FromFile, 0, cut);
+    const Recording whole = record(library, InMemory, 0, {Cue::Play, Mix{10000}, Mix{100000}});
+    // What was queued before the cut plays as it would have (two seconds, 88 200 frames mixed).
+    ASSERT_EQ(r.out.size(), 2u * 170000u);
+    EXPECT_TRUE(std::equal(r.out.begin(), r.out.begin() + 2 * 88000, whole.out.begin()));
+    // Then the sound ends: silence, not playing, at its start.
+    int loudest = 0;
+    for (std::size_t i = 2 * 88400; i < 2 * 110000; ++i) {
+        loudest = std::max(loudest, std::abs(static_cast<int>(r.out[i])));
+    }
+    EXPECT_LE(loudest, 2);
+    EXPECT_EQ(r.states[3], std::make_pair(false, 0));
+    // Play plays what the file still holds (5 512 frames at 22 050 Hz), then ends again.
+    EXPECT_EQ(r.states[5], std::make_pair(false, 0));
+    EXPECT_NE(r.out[2 * 110000 + 2000], 0);
+    EXPECT_EQ(r.states[7], std::make_pair(false, 0));
+}
+
+// On a real device the event loop's timer refills the queue: the sound plays on past what the
+// first pieces hold (two seconds). OpenAL's null device stands in for a sound card; OpenAL
+// reads which devices there are once per process, before the first opens.
+TEST(StreamedSound, OnARealDeviceTheEventLoopRefillsTheQueue) {
+    testing_support::TempWorkingDir dir;
+    ::setenv("ALSOFT_DRIVERS", "null", 1);
+    DGCSoundLib library;
+    ::testing::internal::CaptureStderr();
+    DGCAudio audio{library, SoundDevice::byName("No Output")};
+    ::testing::internal::GetCapturedStderr();
+    ::unsetenv("ALSOFT_DRIVERS");
+    if (audio.silent()) {
+        GTEST_SKIP() << "OpenAL was set up before this test, without its null device";
+    }
+    testing_support::writeLibrary("lib.sdl", {pcmSound(100), varyingSound(3.0, 22050, 2, 16)});
+    library.setStreamAbove(FromFile);
+    library.LoadFromFile("lib.sdl");
+    audio.setSoundLibrary(library);
+    ASSERT_EQ(audio.streamedCount(), 2);
+    audio.Play(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return audio.position(1) > 2 * 22050 + 5000; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !audio.isPlaying(1); }, 10000));
+    EXPECT_EQ(audio.position(1), 0);
 }
 
 TEST(Player, WithoutALibraryEveryCueAsksForOne) {

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -32,7 +33,7 @@ void DGCSoundLib::LoadFromFile(const std::string& name) {
     core::SoundLibraryFile file(fileName);
     std::vector<core::LibrarySound>().swap(sounds_); // the old samples go before the new arrive
     samplesReleased_ = false;
-    sounds_ = file.read();
+    sounds_ = file.read(streamAbove_);
     fileName_ = fileName;
 }
 
@@ -52,6 +53,10 @@ std::vector<core::LibrarySound> DGCSoundLib::handOverSounds() {
         out[i].Volume = record.Volume;
         out[i].Data = std::move(record.Data);
         std::vector<std::uint8_t>().swap(record.Data);
+        out[i].File = std::move(record.File);
+        out[i].FileOffset = record.FileOffset;
+        out[i].FileBytes = record.FileBytes;
+        record.File.reset();
     }
     samplesReleased_ = true;
     return out;
@@ -62,11 +67,46 @@ std::vector<core::LibrarySound> DGCSoundLib::handOverSounds() {
 const char* const DGCAudio::SilentNotice =
     "Teskra Earth: no sound device could be opened; playing without sound";
 
+// A sound that plays from its file: a queue of a few pieces of half a second, read, scaled and
+// handed to the device as the queue runs down. The source plays the queue as one sound; its play
+// position counts from the first piece still queued, `done` frames into the sound.
+struct DGCAudio::Stream {
+    static constexpr std::size_t Buffers = 4;
+
+    core::LibrarySound sound; // format, pan, volume and where the samples lie
+    std::array<ALuint, Buffers> buffers{};  // all of its buffers
+    std::array<ALuint, Buffers> freeList{}; // those not queued: freeList[0 .. freeCount)
+    std::size_t frames = 0;     // of the whole sound
+    std::size_t end = 0;        // where it ends: `frames`, or earlier where the file was cut short
+    std::size_t next = 0;       // the next frame to read
+    std::size_t done = 0;       // frames of the pieces taken off the queue
+    std::size_t pieceFrames = 0;
+    std::array<std::size_t, Buffers> queued{}; // frames of each queued piece, oldest first
+    std::size_t queuedCount = 0;
+    std::size_t freeCount = 0;
+    bool playing = false;       // started and not stopped: a source whose queue ran dry goes on
+    ALenum format = AL_FORMAT_STEREO16;
+    std::vector<std::uint8_t> in;  // a piece as read
+    std::vector<std::uint8_t> out; // a piece as the device gets it
+
+    // Empties the queue and fills it again from the beginning; the source stands at its start.
+    void rewind(ALuint source) noexcept;
+    // Takes the pieces played off the queue and queues new ones; a sound that played out stands
+    // at its beginning again, and one whose queue ran dry while it played goes on.
+    void service(ALuint source) noexcept;
+    bool playsNow(ALuint source) const;
+    ALint position(ALuint source) const;
+
+  private:
+    void fill(ALuint source) noexcept;
+};
+
 struct DGCAudio::Playable {
-    ALuint buffer = 0; // 0: the sound could not be built and plays nothing
+    ALuint buffer = 0; // 0: the sound could not be built and plays nothing (or plays from its file)
     ALuint source = 0;
     ALint frames = 0;
     ALint rate = 1;
+    std::unique_ptr<Stream> stream;
 };
 
 namespace {
@@ -102,6 +142,17 @@ constexpr ALCint OutputRate = 44100;
 
 // After the last sound ends, the device rests once this much longer has passed.
 constexpr int RestDelayMs = 250;
+
+// A sound played from its file is queued in pieces of half a second, four at a time. The timer
+// that refills the queue on a real device runs five times a second, so the queue holds 1.5 s
+// more than a refill needs: the event loop would have to stand still that long for the sound
+// to run dry (and then it goes on at the next refill).
+constexpr int StreamPiecesPerSecond = 2;
+constexpr int PumpIntervalMs = 200;
+
+// The loopback device mixes at most this many frames between two refills (a multiple of the
+// mixer's own step of 2048 frames, so the mix is cut where it would be anyway).
+constexpr int RenderStep = 4096;
 
 // Opens the device and its context; nullptr when there is none to be had.
 ALCdevice* openOutput(const SoundDevice& choice, LPALCRENDERSAMPLESSOFT& renderSamples) {
@@ -149,6 +200,93 @@ ALint sourceState(ALuint source) {
 }
 
 } // namespace
+
+// ---- Sounds played from their file ----------------------------------------------------------------
+
+void DGCAudio::Stream::rewind(ALuint source) noexcept {
+    alSourceRewind(source);
+    alSourcei(source, AL_BUFFER, 0); // takes every piece off the queue
+    freeList = buffers;
+    freeCount = Buffers;
+    queuedCount = 0;
+    next = 0;
+    done = 0;
+    end = frames;
+    fill(source);
+}
+
+void DGCAudio::Stream::fill(ALuint source) noexcept {
+    const std::size_t frameBytes = sound.Format.nBlockAlign;
+    const std::size_t outFrameBytes = 2u * (sound.Format.wBitsPerSample / 8u);
+    while (freeCount > 0 && next < end) {
+        const std::size_t want = std::min(pieceFrames, end - next);
+        const std::size_t got =
+            sound.File->readAt(sound.FileOffset + next * frameBytes, in.data(), want * frameBytes) / frameBytes;
+        if (got < want) {
+            end = next + got; // the file was cut short: the sound ends where its samples do
+        }
+        if (got == 0) {
+            break;
+        }
+        core::writeStereoFrames(sound, in.data(), got, out.data());
+        const ALuint buffer = freeList[freeCount - 1];
+        alGetError();
+        alBufferData(buffer, format, out.data(), static_cast<ALsizei>(got * outFrameBytes),
+                     static_cast<ALsizei>(sound.Format.nSamplesPerSec));
+        alSourceQueueBuffers(source, 1, &buffer);
+        if (alGetError() != AL_NO_ERROR) {
+            end = next; // the device takes no more: the sound ends with what it has
+            break;
+        }
+        --freeCount;
+        queued[queuedCount++] = got;
+        next += got;
+    }
+}
+
+void DGCAudio::Stream::service(ALuint source) noexcept {
+    const ALint state = sourceState(source);
+    if (state == AL_STOPPED && next >= end) {
+        rewind(source); // played out: it starts from its beginning next time, as a sound in memory does
+        return;
+    }
+    ALint processed = 0;
+    alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
+    for (ALint i = 0; i < processed && queuedCount > 0; ++i) {
+        ALuint buffer = 0;
+        alSourceUnqueueBuffers(source, 1, &buffer);
+        done += queued[0];
+        std::copy(queued.begin() + 1, queued.begin() + static_cast<std::ptrdiff_t>(queuedCount), queued.begin());
+        --queuedCount;
+        freeList[freeCount++] = buffer;
+    }
+    if (state == AL_STOPPED) {
+        // The queue ran dry before it was refilled: a stopped source with an empty queue starts
+        // again from what is queued next.
+        alSourceRewind(source);
+        fill(source);
+        if (playing && queuedCount > 0) {
+            alSourcePlay(source);
+        }
+        return;
+    }
+    fill(source);
+}
+
+bool DGCAudio::Stream::playsNow(ALuint source) const {
+    const ALint state = sourceState(source);
+    return state == AL_PLAYING || (state == AL_STOPPED && playing && next < end);
+}
+
+ALint DGCAudio::Stream::position(ALuint source) const {
+    const ALint state = sourceState(source);
+    if (state == AL_STOPPED) {
+        return next < end ? static_cast<ALint>(next) : 0; // ran dry there, or played out
+    }
+    ALint offset = 0;
+    alGetSourcei(source, AL_SAMPLE_OFFSET, &offset);
+    return static_cast<ALint>(done) + offset;
+}
 
 DGCAudio::DGCAudio(SoundDevice device) {
     openDevice(std::move(device));
@@ -204,6 +342,19 @@ void DGCAudio::openDevice(SoundDevice choice) {
             restTimer_->setSingleShot(true);
             QObject::connect(restTimer_.get(), &QTimer::timeout, [this] { restIfIdle(); });
         }
+        if (device_->renderSamples == nullptr && QCoreApplication::instance() != nullptr) {
+            pumpTimer_ = std::make_unique<QTimer>();
+            pumpTimer_->setInterval(PumpIntervalMs);
+            QObject::connect(pumpTimer_.get(), &QTimer::timeout, [this] {
+                serviceStreams();
+                const bool anyPlays = std::any_of(playables_.begin(), playables_.end(), [](const Playable& p) {
+                    return p.stream != nullptr && p.stream->playsNow(p.source);
+                });
+                if (!anyPlays) {
+                    pumpTimer_->stop();
+                }
+            });
+        }
     }
     if (library_ != nullptr) {
         setSoundLibrary(*library_);
@@ -213,6 +364,7 @@ void DGCAudio::openDevice(SoundDevice choice) {
 void DGCAudio::closeDevice() {
     discardPlayables();
     restTimer_.reset();
+    pumpTimer_.reset();
     if (device_ == nullptr) {
         return;
     }
@@ -242,6 +394,9 @@ void DGCAudio::discardPlayables() {
             if (p.buffer != 0) {
                 alDeleteBuffers(1, &p.buffer);
             }
+            if (p.stream != nullptr) {
+                alDeleteBuffers(static_cast<ALsizei>(Stream::Buffers), p.stream->buffers.data());
+            }
         }
         playables_.clear();
     }
@@ -254,6 +409,9 @@ namespace {
 // samples are the player's own by now: they are scaled straight into the device's buffer where
 // the device allows it, and otherwise where they lie (stereo) or into one new buffer (mono).
 std::optional<core::Error> fillBuffer(ALuint buffer, core::LibrarySound& sound, const auto& d) {
+    if (sound.inFile()) {
+        return std::nullopt; // played from its file: nothing goes to the device now
+    }
     const ALenum format = sound.Format.wBitsPerSample == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
     const std::size_t bytes = core::stereoBytes(sound);
     if (bytes > static_cast<std::size_t>(INT32_MAX)) {
@@ -309,8 +467,15 @@ void DGCAudio::setSoundLibrary(DGCSoundLib& library) {
         }
         if (!error && device_ != nullptr) {
             Playable p;
-            alGenBuffers(1, &p.buffer);
-            error = fillBuffer(p.buffer, sound, *device_);
+            if (sound.inFile()) {
+                // The same limit as a sound in memory has: the whole of it must fit a buffer.
+                if (core::stereoBytes(sound) > static_cast<std::size_t>(INT32_MAX)) {
+                    error = core::Error("CreateSoundBuffer Failed");
+                }
+            } else {
+                alGenBuffers(1, &p.buffer);
+                error = fillBuffer(p.buffer, sound, *device_);
+            }
             if (!error) {
                 alGenSources(1, &p.source);
                 if (alGetError() != AL_NO_ERROR) {
@@ -318,23 +483,56 @@ void DGCAudio::setSoundLibrary(DGCSoundLib& library) {
                     error = core::Error("CreateSoundBuffer Failed");
                 }
             }
+            if (!error && sound.inFile()) {
+                auto stream = std::make_unique<Stream>();
+                alGetError();
+                alGenBuffers(static_cast<ALsizei>(Stream::Buffers), stream->buffers.data());
+                if (alGetError() != AL_NO_ERROR) {
+                    stream.reset();
+                    alDeleteSources(1, &p.source);
+                    p.source = 0;
+                    error = core::Error("CreateSoundBuffer Failed");
+                } else {
+                    p.stream = std::move(stream);
+                }
+            }
             if (error) {
-                alDeleteBuffers(1, &p.buffer);
+                if (p.buffer != 0) {
+                    alDeleteBuffers(1, &p.buffer);
+                }
             } else {
                 p.frames = static_cast<ALint>(core::stereoBytes(sound) / (sound.Format.wBitsPerSample / 4u));
                 p.rate = static_cast<ALint>(sound.Format.nSamplesPerSec);
-                alSourcei(p.source, AL_BUFFER, static_cast<ALint>(p.buffer));
+                if (p.stream == nullptr) {
+                    alSourcei(p.source, AL_BUFFER, static_cast<ALint>(p.buffer));
+                }
                 alSourcei(p.source, AL_LOOPING, AL_FALSE);
                 alSourcei(p.source, AL_SOURCE_RELATIVE, AL_TRUE);
                 if (device_->directChannels) {
                     // Left and right go to the speakers as they are, as the sound was made.
                     alSourcei(p.source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
                 }
-                playables_[i] = p;
+                if (p.stream != nullptr) {
+                    Stream& st = *p.stream;
+                    st.frames = static_cast<std::size_t>(p.frames);
+                    st.pieceFrames = std::max<std::size_t>(1, sound.Format.nSamplesPerSec / StreamPiecesPerSecond);
+                    st.format = sound.Format.wBitsPerSample == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
+                    st.in.resize(st.pieceFrames * sound.Format.nBlockAlign);
+                    st.out.resize(st.pieceFrames * 2u * (sound.Format.wBitsPerSample / 8u));
+                    st.sound.Format = sound.Format;
+                    st.sound.Pan = sound.Pan;
+                    st.sound.Volume = sound.Volume;
+                    st.sound.File = std::move(sound.File);
+                    st.sound.FileOffset = sound.FileOffset;
+                    st.sound.FileBytes = sound.FileBytes;
+                    st.rewind(p.source);
+                }
+                playables_[i] = std::move(p);
             }
         }
-        // The device holds its own copy now.
+        // The device holds its own copy now (or the stream its file).
         std::vector<std::uint8_t>().swap(sound.Data);
+        sound.File.reset();
         if (error && !firstError) {
             firstError = error;
         }
@@ -401,7 +599,11 @@ void DGCAudio::restIfIdle() {
     makeCurrent();
     double longest = -1.0; // seconds still to play of the sound that ends last
     for (const Playable& p : playables_) {
-        if (p.source != 0 && sourceState(p.source) == AL_PLAYING) {
+        if (p.stream != nullptr) {
+            if (p.stream->playsNow(p.source)) {
+                longest = std::max(longest, static_cast<double>(p.frames - p.stream->position(p.source)) / p.rate);
+            }
+        } else if (p.source != 0 && sourceState(p.source) == AL_PLAYING) {
             ALint offset = 0;
             alGetSourcei(p.source, AL_SAMPLE_OFFSET, &offset);
             longest = std::max(longest, static_cast<double>(p.frames - offset) / p.rate);
@@ -419,7 +621,15 @@ void DGCAudio::restIfIdle() {
 
 void DGCAudio::Play(int cue) {
     const Playable* p = playable(cue);
-    if (p == nullptr || sourceState(p->source) == AL_PLAYING) {
+    if (p == nullptr) {
+        return;
+    }
+    if (p->stream != nullptr) {
+        p->stream->service(p->source); // one that played out stands at its beginning by now
+        if (p->stream->playsNow(p->source)) {
+            return;
+        }
+    } else if (sourceState(p->source) == AL_PLAYING) {
         return;
     }
     wake();
@@ -428,6 +638,10 @@ void DGCAudio::Play(int cue) {
     alSourcePlay(p->source);
     if (alGetError() != AL_NO_ERROR) {
         throw core::Error("Play Failed");
+    }
+    if (p->stream != nullptr) {
+        p->stream->playing = true;
+        startPump();
     }
     restSoon(RestDelayMs);
 }
@@ -439,13 +653,22 @@ void DGCAudio::Replay(int cue) {
     }
     wake();
     alGetError();
-    alSourceRewind(p->source);
+    if (p->stream != nullptr) {
+        p->stream->playing = false;
+        p->stream->rewind(p->source);
+    } else {
+        alSourceRewind(p->source);
+    }
     if (alGetError() != AL_NO_ERROR) {
         throw core::Error("Stop Failed");
     }
     alSourcePlay(p->source);
     if (alGetError() != AL_NO_ERROR) {
         throw core::Error("Play Failed");
+    }
+    if (p->stream != nullptr) {
+        p->stream->playing = true;
+        startPump();
     }
     restSoon(RestDelayMs);
 }
@@ -457,7 +680,17 @@ void DGCAudio::Stop(int cue) {
     }
     // Pausing a sound that does not play changes nothing; asking is cheaper than pausing,
     // which waits for the mixer (the slideshow stops the game music twenty times a second).
-    if (sourceState(p->source) != AL_PLAYING) {
+    if (p->stream != nullptr) {
+        if (!p->stream->playsNow(p->source)) {
+            return;
+        }
+        p->stream->playing = false;
+        if (sourceState(p->source) != AL_PLAYING) {
+            p->stream->service(p->source); // its queue ran dry: it waits at the next piece
+            restSoon(RestDelayMs);
+            return;
+        }
+    } else if (sourceState(p->source) != AL_PLAYING) {
         return;
     }
     alGetError();
@@ -474,7 +707,8 @@ bool DGCAudio::isPlaying(int cue) const {
         return false;
     }
     makeCurrent();
-    return sourceState(playables_[static_cast<std::size_t>(cue)].source) == AL_PLAYING;
+    const Playable& p = playables_[static_cast<std::size_t>(cue)];
+    return p.stream != nullptr ? p.stream->playsNow(p.source) : sourceState(p.source) == AL_PLAYING;
 }
 
 int DGCAudio::position(int cue) const {
@@ -482,8 +716,12 @@ int DGCAudio::position(int cue) const {
         return 0;
     }
     makeCurrent();
+    const Playable& p = playables_[static_cast<std::size_t>(cue)];
+    if (p.stream != nullptr) {
+        return p.stream->position(p.source);
+    }
     ALint offset = 0;
-    alGetSourcei(playables_[static_cast<std::size_t>(cue)].source, AL_SAMPLE_OFFSET, &offset);
+    alGetSourcei(p.source, AL_SAMPLE_OFFSET, &offset);
     return offset;
 }
 
@@ -491,9 +729,37 @@ std::vector<std::int16_t> DGCAudio::render(int frames) {
     std::vector<std::int16_t> out(static_cast<std::size_t>(frames) * 2);
     if (device_ != nullptr && device_->renderSamples != nullptr && frames > 0) {
         makeCurrent();
-        device_->renderSamples(device_->device, out.data(), frames);
+        for (int at = 0; at < frames; at += RenderStep) {
+            serviceStreams();
+            device_->renderSamples(device_->device, out.data() + 2 * static_cast<std::size_t>(at),
+                                   std::min(RenderStep, frames - at));
+        }
     }
     return out;
+}
+
+int DGCAudio::streamedCount() const {
+    return static_cast<int>(
+        std::count_if(playables_.begin(), playables_.end(), [](const Playable& p) { return p.stream != nullptr; }));
+}
+
+void DGCAudio::serviceStreams() noexcept {
+    bool current = false;
+    for (const Playable& p : playables_) {
+        if (p.stream != nullptr) {
+            if (!current) {
+                makeCurrent();
+                current = true;
+            }
+            p.stream->service(p.source);
+        }
+    }
+}
+
+void DGCAudio::startPump() {
+    if (pumpTimer_ != nullptr && !pumpTimer_->isActive()) {
+        pumpTimer_->start();
+    }
 }
 
 } // namespace sound

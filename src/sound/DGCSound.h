@@ -21,8 +21,17 @@ class DGCSoundLib {
 
     // Replaces the sounds with those of the file; errors carry the player-facing text. A file
     // that cannot be opened leaves the sounds as they were; any later error leaves none. The
-    // file name is forgotten at the start and remembered only after a full read.
+    // file name is forgotten at the start and remembered only after a full read. The samples of
+    // a long sound (more than streamAbove() bytes) stay in the file, which stays open for them:
+    // the player plays such a sound from the file, a piece at a time.
     void LoadFromFile(const std::string& fileName);
+
+    // The longest sound read into memory, in bytes of samples: half a megabyte, about 3 s of
+    // 44 100 Hz 16-bit stereo. Tests set it to play long sounds from memory or short ones from
+    // the file; it applies from the next read.
+    static constexpr std::size_t DefaultStreamAbove = 512 * 1024;
+    void setStreamAbove(std::size_t bytes) { streamAbove_ = bytes; }
+    std::size_t streamAbove() const { return streamAbove_; }
 
     const std::vector<core::LibrarySound>& sounds() const { return sounds_; }
     const std::string& fileName() const { return fileName_; }
@@ -37,6 +46,7 @@ class DGCSoundLib {
     std::vector<core::LibrarySound> sounds_;
     std::string fileName_;
     bool samplesReleased_ = false;
+    std::size_t streamAbove_ = DefaultStreamAbove;
 };
 
 // Which sound output the player opens.
@@ -53,7 +63,9 @@ struct SoundDevice {
 
 // The player: one playable sound per library sound, addressed by index. When no sound device
 // can be opened the player runs silent (it still checks and counts what it builds) and says so
-// once on standard error.
+// once on standard error. A sound left in its file plays from a short queue of pieces, read and
+// scaled as they are needed: on the loopback device by render(), between the pieces it mixes;
+// on a real device by a timer of the event loop that runs while such a sound plays.
 class DGCAudio : public core::CuePlayer {
   public:
     // A player with no library: every cue is "A library must be assigned to SoundLibrary".
@@ -103,12 +115,16 @@ class DGCAudio : public core::CuePlayer {
     // Loopback only: mixes the next frames and returns them as interleaved left/right samples.
     std::vector<std::int16_t> render(int frames);
 
+    // For tests: how many of the built sounds play from their file.
+    int streamedCount() const;
+
     // The one line written to standard error when the player runs silent.
     static const char* const SilentNotice;
 
   private:
     struct Playable;
     struct Device;
+    struct Stream;
 
     void closeDevice();
     void wake();
@@ -117,12 +133,15 @@ class DGCAudio : public core::CuePlayer {
     void discardPlayables();
     void makeCurrent() const;
     const Playable* playable(int cue) const;
+    void serviceStreams() noexcept;
+    void startPump();
 
     std::unique_ptr<Device> device_;
     std::vector<Playable> playables_;
     DGCSoundLib* library_ = nullptr;
     int built_ = 0;
     std::unique_ptr<QTimer> restTimer_; // only with a Qt event loop to run it
+    std::unique_ptr<QTimer> pumpTimer_; // refills the streams on a real device, while one plays
     bool restingAllowed_ = true;
 };
 
