@@ -5,6 +5,7 @@
 #include "SoundFixtures.h"
 
 #include "core/Error.h"
+#include "core/SoundCues.h"
 #include "sound/DGCSound.h"
 
 #include <QTest>
@@ -312,12 +313,10 @@ struct Mix {
 enum class Cue { Play, Replay, Stop };
 using Step = std::variant<Mix, Cue, std::function<void()>>;
 
-Recording record(const std::vector<core::LibrarySound>& sounds, std::size_t streamAbove, int cue,
-                 const std::vector<Step>& script) {
-    testing_support::writeLibrary("lib.sdl", sounds);
+Recording recordFile(const std::string& fileName, std::size_t streamAbove, int cue, const std::vector<Step>& script) {
     DGCSoundLib library;
     library.setStreamAbove(streamAbove);
-    library.LoadFromFile("lib.sdl");
+    library.LoadFromFile(fileName);
     DGCAudio audio{library, SoundDevice::loopback()};
     Recording r;
     r.streamed = audio.streamedCount();
@@ -333,6 +332,12 @@ Recording record(const std::vector<core::LibrarySound>& sounds, std::size_t stre
         r.states.emplace_back(audio.isPlaying(cue), audio.position(cue));
     }
     return r;
+}
+
+Recording record(const std::vector<core::LibrarySound>& sounds, std::size_t streamAbove, int cue,
+                 const std::vector<Step>& script) {
+    testing_support::writeLibrary("lib.sdl", sounds);
+    return recordFile("lib.sdl", streamAbove, cue, script);
 }
 
 constexpr std::size_t InMemory = SIZE_MAX;
@@ -376,6 +381,22 @@ TEST(StreamedSound, SoundsAsTheSameSoundFromMemory) {
         EXPECT_EQ(memory.states[14], std::make_pair(false, 0));
         EXPECT_TRUE(memory.states[15].first);
         EXPECT_GT(memory.states[16].second, 0);
+    }
+}
+
+// The game's own music, as the game builds it (played from the file) and from memory: the
+// same samples, the slideshow's Stop and Play included.
+TEST(StreamedSound, TheShippedMusicSoundsAsFromMemory) {
+    const std::string shipped = TESKRA_SOURCE_DIR "/assets/snd.sdl";
+    const std::vector<Step> script = {Cue::Play, Mix{3 * 44100}, Cue::Stop, Mix{2205}, Cue::Play,
+                                      Mix{44100}, Cue::Replay, Mix{44100}};
+    for (int cue : {core::CueGameMusic, core::CueMenuMusic}) {
+        SCOPED_TRACE(cue);
+        const Recording file = recordFile(shipped, DGCSoundLib::DefaultStreamAbove, cue, script);
+        const Recording memory = recordFile(shipped, InMemory, cue, script);
+        EXPECT_EQ(file.streamed, 2);
+        EXPECT_EQ(file.states, memory.states);
+        EXPECT_TRUE(file.out == memory.out);
     }
 }
 

@@ -306,15 +306,19 @@ void DGCAudio::openDevice(SoundDevice choice) {
     auto device = std::make_unique<Device>();
     device->device = openOutput(choice, device->renderSamples);
     if (device->device != nullptr) {
+        // The game uses no effects: without effect sends, each of OpenAL's voices is smaller
+        // (0.75 MiB less for the 256 a context holds) and the mix is the same.
         const ALCint loopbackAttributes[] = {ALC_FORMAT_CHANNELS_SOFT,
                                              ALC_STEREO_SOFT,
                                              ALC_FORMAT_TYPE_SOFT,
                                              ALC_SHORT_SOFT,
                                              ALC_FREQUENCY,
                                              OutputRate,
+                                             ALC_MAX_AUXILIARY_SENDS,
+                                             0,
                                              0};
         // A real device takes the rate as a wish; if it ignores it, the sounds still play.
-        const ALCint deviceAttributes[] = {ALC_FREQUENCY, OutputRate, 0};
+        const ALCint deviceAttributes[] = {ALC_FREQUENCY, OutputRate, ALC_MAX_AUXILIARY_SENDS, 0, 0};
         device->context =
             alcCreateContext(device->device, choice.kind == SoundDevice::Kind::Loopback ? loopbackAttributes
                                                                                         : deviceAttributes);
