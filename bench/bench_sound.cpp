@@ -15,6 +15,14 @@
 // once with the device kept running and once with it resting. Without a sound server, OpenAL's
 // wave back end stands in for one: ALSOFT_CONF=FILE with "[general] drivers=wave" and
 // "[wave] file=/dev/null".
+//
+//   bench_sound --music [SECONDS] [CUE] [library.sdl]
+//
+// The mixer's CPU and the resident memory while a piece of music plays, on the default sound
+// device (ALSOFT_DRIVERS=null gives OpenAL's null device, which mixes as a sound card would):
+// assets/snd.sdl is read, cue CUE (default 10, the menu music) played for SECONDS (default 20)
+// of an event loop, and the process's CPU time over them printed with its resident memory
+// before the library was read and while the music plays.
 #include "core/SoundLibrary.h"
 #include "sound/DGCSound.h"
 
@@ -141,9 +149,50 @@ int measureIdle(int argc, char** argv, int seconds) {
     return 0;
 }
 
+long residentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::atol(line.c_str() + 6);
+        }
+    }
+    return 0;
+}
+
+int measureMusic(int argc, char** argv) {
+    const int seconds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
+    const int cue = argc > 3 ? std::atoi(argv[3]) : 10;
+    const std::string fileName = argc > 4 ? argv[4] : "assets/snd.sdl";
+    QCoreApplication app(argc, argv);
+    const long before = residentKiB();
+    sound::DGCSoundLib library;
+    sound::DGCAudio audio(library);
+    if (audio.silent()) {
+        std::printf("no sound device: nothing to measure\n");
+        return 1;
+    }
+    library.LoadFromFile(fileName);
+    audio.setSoundLibrary(library);
+    audio.Play(cue);
+    runEvents(1000);
+    const double start = cpuSeconds();
+    runEvents(seconds * 1000);
+    const double used = cpuSeconds() - start;
+    std::printf("music cue %d (%s) %5.2f %% of a core over %d s; resident %.1f MiB, %.1f MiB more than "
+                "before the library was read%s\n",
+                cue, audio.streamedCount() > 0 ? "played from the file" : "in memory", 100.0 * used / seconds,
+                seconds, residentKiB() / 1024.0, (residentKiB() - before) / 1024.0,
+                audio.isPlaying(cue) ? "" : " (it was not playing at the end)");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--music") {
+        return measureMusic(argc, argv);
+    }
     if (argc > 1 && std::string(argv[1]) == "--idle") {
         return measureIdle(argc, argv, argc > 2 ? std::max(1, std::atoi(argv[2])) : 10);
     }
