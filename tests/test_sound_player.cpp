@@ -12,11 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <variant>
 
 namespace {
@@ -459,6 +461,23 @@ TEST(StreamedSound, OnARealDeviceTheEventLoopRefillsTheQueue) {
     ASSERT_EQ(audio.streamedCount(), 2);
     audio.Play(1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return audio.position(1) > 2 * 22050 + 5000; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !audio.isPlaying(1); }, 10000));
+    EXPECT_EQ(audio.position(1), 0);
+
+    // An event loop that stands still longer than the queue lasts lets it run dry: the sound
+    // waits at the end of what was queued, still playing, and goes on from there.
+    audio.Replay(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2600));
+    EXPECT_TRUE(audio.isPlaying(1));
+    EXPECT_EQ(audio.position(1), 2 * 22050);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return audio.position(1) > 2 * 22050 + 2000; }, 10000));
+    // Stopped while it waits, it stays; Play goes on.
+    audio.Stop(1);
+    const int stoppedAt = audio.position(1);
+    QTest::qWait(300);
+    EXPECT_FALSE(audio.isPlaying(1));
+    EXPECT_EQ(audio.position(1), stoppedAt);
+    audio.Play(1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !audio.isPlaying(1); }, 10000));
     EXPECT_EQ(audio.position(1), 0);
 }

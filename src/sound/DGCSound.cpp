@@ -99,6 +99,8 @@ struct DGCAudio::Stream {
 
   private:
     void fill(ALuint source) noexcept;
+    // Takes that many of the oldest pieces, played, off the queue.
+    void takeOff(ALuint source, std::size_t pieces) noexcept;
 };
 
 struct DGCAudio::Playable {
@@ -206,6 +208,7 @@ ALint sourceState(ALuint source) {
 void DGCAudio::Stream::rewind(ALuint source) noexcept {
     alSourceRewind(source);
     alSourcei(source, AL_BUFFER, 0); // takes every piece off the queue
+    playing = false;
     freeList = buffers;
     freeCount = Buffers;
     queuedCount = 0;
@@ -244,15 +247,8 @@ void DGCAudio::Stream::fill(ALuint source) noexcept {
     }
 }
 
-void DGCAudio::Stream::service(ALuint source) noexcept {
-    const ALint state = sourceState(source);
-    if (state == AL_STOPPED && next >= end) {
-        rewind(source); // played out: it starts from its beginning next time, as a sound in memory does
-        return;
-    }
-    ALint processed = 0;
-    alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
-    for (ALint i = 0; i < processed && queuedCount > 0; ++i) {
+void DGCAudio::Stream::takeOff(ALuint source, std::size_t pieces) noexcept {
+    for (std::size_t i = 0; i < pieces && queuedCount > 0; ++i) {
         ALuint buffer = 0;
         alSourceUnqueueBuffers(source, 1, &buffer);
         done += queued[0];
@@ -260,17 +256,46 @@ void DGCAudio::Stream::service(ALuint source) noexcept {
         --queuedCount;
         freeList[freeCount++] = buffer;
     }
-    if (state == AL_STOPPED) {
-        // The queue ran dry before it was refilled: a stopped source with an empty queue starts
-        // again from what is queued next.
-        alSourceRewind(source);
-        fill(source);
-        if (playing && queuedCount > 0) {
-            alSourcePlay(source);
-        }
+}
+
+void DGCAudio::Stream::service(ALuint source) noexcept {
+    const ALint state = sourceState(source);
+    if ((state == AL_STOPPED || (state == AL_INITIAL && queuedCount == 0)) && next >= end) {
+        rewind(source); // played out: it starts from its beginning next time, as a sound in memory does
         return;
     }
+    // A stopped source has played all it holds: its queue ran dry before this refill. It is
+    // rewound, so that it starts again from the first piece queued next.
+    const bool ranDry = state == AL_STOPPED;
+    if (ranDry) {
+        takeOff(source, queuedCount);
+        alSourceRewind(source);
+    } else {
+        ALint processed = 0;
+        alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
+        takeOff(source, static_cast<std::size_t>(std::max<ALint>(processed, 0)));
+    }
+    const std::size_t played = queuedCount; // still queued before this refill
     fill(source);
+    if (!ranDry && sourceState(source) == AL_STOPPED) {
+        // It ran dry while this refilled it: what was queued before has played, the new pieces
+        // have not. They go on the queue again, from the start.
+        std::array<ALuint, Buffers> ids{};
+        const std::size_t all = queuedCount;
+        alSourceUnqueueBuffers(source, static_cast<ALsizei>(all), ids.data());
+        for (std::size_t i = 0; i < played; ++i) {
+            done += queued[i];
+            freeList[freeCount++] = ids[i];
+        }
+        std::copy(queued.begin() + static_cast<std::ptrdiff_t>(played),
+                  queued.begin() + static_cast<std::ptrdiff_t>(all), queued.begin());
+        queuedCount = all - played;
+        alSourceRewind(source);
+        alSourceQueueBuffers(source, static_cast<ALsizei>(queuedCount), ids.data() + played);
+    }
+    if (playing && queuedCount > 0 && sourceState(source) != AL_PLAYING && sourceState(source) != AL_PAUSED) {
+        alSourcePlay(source); // a sound whose queue ran dry goes on
+    }
 }
 
 bool DGCAudio::Stream::playsNow(ALuint source) const {
