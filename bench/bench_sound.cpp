@@ -22,7 +22,8 @@
 // device (ALSOFT_DRIVERS=null gives OpenAL's null device, which mixes as a sound card would):
 // assets/snd.sdl is read, cue CUE (default 10, the menu music) played for SECONDS (default 20)
 // of an event loop, and the process's CPU time over them printed with its resident memory
-// before the library was read and while the music plays.
+// before the library was read and while the music plays. --music-in-memory does the same with
+// every sound read into memory, as the player built them before it played long ones from the file.
 #include "core/SoundLibrary.h"
 #include "sound/DGCSound.h"
 
@@ -160,7 +161,7 @@ long residentKiB() {
     return 0;
 }
 
-int measureMusic(int argc, char** argv) {
+int measureMusic(int argc, char** argv, bool inMemory) {
     const int seconds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
     const int cue = argc > 3 ? std::atoi(argv[3]) : 10;
     const std::string fileName = argc > 4 ? argv[4] : "assets/snd.sdl";
@@ -171,6 +172,9 @@ int measureMusic(int argc, char** argv) {
     if (audio.silent()) {
         std::printf("no sound device: nothing to measure\n");
         return 1;
+    }
+    if (inMemory) {
+        library.setStreamAbove(SIZE_MAX);
     }
     library.LoadFromFile(fileName);
     audio.setSoundLibrary(library);
@@ -190,8 +194,8 @@ int measureMusic(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::string(argv[1]) == "--music") {
-        return measureMusic(argc, argv);
+    if (argc > 1 && (std::string(argv[1]) == "--music" || std::string(argv[1]) == "--music-in-memory")) {
+        return measureMusic(argc, argv, std::string(argv[1]) == "--music-in-memory");
     }
     if (argc > 1 && std::string(argv[1]) == "--idle") {
         return measureIdle(argc, argv, argc > 2 ? std::max(1, std::atoi(argv[2])) : 10);

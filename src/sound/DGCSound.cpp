@@ -146,11 +146,11 @@ constexpr ALCint OutputRate = 44100;
 constexpr int RestDelayMs = 250;
 
 // A sound played from its file is queued in pieces of half a second, four at a time. The timer
-// that refills the queue on a real device runs five times a second, so the queue holds 1.5 s
-// more than a refill needs: the event loop would have to stand still that long for the sound
-// to run dry (and then it goes on at the next refill).
+// that refills the queue on a real device runs twice a second (five times cost 0.05 % of a core
+// more while the music plays), so the event loop would have to stand still for more than a
+// second for the sound to run dry (and then it goes on at the next refill).
 constexpr int StreamPiecesPerSecond = 2;
-constexpr int PumpIntervalMs = 200;
+constexpr int PumpIntervalMs = 500;
 
 // The loopback device mixes at most this many frames between two refills (a multiple of the
 // mixer's own step of 2048 frames, so the mix is cut where it would be anyway).
