@@ -22,7 +22,8 @@
 // device (ALSOFT_DRIVERS=null gives OpenAL's null device, which mixes as a sound card would):
 // assets/snd.sdl is read, cue CUE (default 10, the menu music) played for SECONDS (default 20)
 // of an event loop, and the process's CPU time over them printed with its resident memory
-// before the library was read and while the music plays. --music-in-memory does the same with
+// before the library was read and while the music plays, and the time a Replay of it takes.
+// --music-in-memory does the same with
 // every sound read into memory, as the player built them before it played long ones from the file.
 #include "core/SoundLibrary.h"
 #include "sound/DGCSound.h"
@@ -178,15 +179,23 @@ int measureMusic(int argc, char** argv, bool inMemory) {
     }
     library.LoadFromFile(fileName);
     audio.setSoundLibrary(library);
-    audio.Play(cue);
+    // What a cue costs the game's thread: Replay reads and scales the first two seconds of a
+    // sound played from the file.
+    std::vector<double> replayMs;
+    for (int i = 0; i < 21; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        audio.Replay(cue);
+        replayMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(replayMs.begin(), replayMs.end());
     runEvents(1000);
     const double start = cpuSeconds();
     runEvents(seconds * 1000);
     const double used = cpuSeconds() - start;
     std::printf("music cue %d (%s) %5.2f %% of a core over %d s; resident %.1f MiB, %.1f MiB more than "
-                "before the library was read%s\n",
+                "before the library was read; Replay median %.3f ms%s\n",
                 cue, audio.streamedCount() > 0 ? "played from the file" : "in memory", 100.0 * used / seconds,
-                seconds, residentKiB() / 1024.0, (residentKiB() - before) / 1024.0,
+                seconds, residentKiB() / 1024.0, (residentKiB() - before) / 1024.0, replayMs[replayMs.size() / 2],
                 audio.isPlaying(cue) ? "" : " (it was not playing at the end)");
     return 0;
 }
