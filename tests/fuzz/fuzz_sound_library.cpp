@@ -1,7 +1,7 @@
 // The sound-library reader on any bytes, as the game takes a library: read from a file (and
-// from memory, which must agree), each sound's format checked, and the samples of every sound
-// that passes converted to stereo. A library read must also write back to bytes that read to
-// the same library.
+// from memory, and with the samples left in the file, which must all agree), each sound's
+// format checked, and the samples of every sound that passes converted to stereo. A library
+// read must also write back to bytes that read to the same library.
 #include "core/Error.h"
 #include "core/SoundBuild.h"
 #include "core/SoundLibrary.h"
@@ -59,6 +59,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const std::string fromMemory = outcome([&] { return core::parseSoundLibrary(input); });
     if (fromFile != fromMemory) {
         fail("the file and the memory readers differ");
+    }
+    // Left in the file (as the game leaves its music), the samples are where the reader says.
+    const std::string leftInFile = outcome([] {
+        std::vector<core::LibrarySound> read = core::SoundLibraryFile(file.path).read(0);
+        for (core::LibrarySound& sound : read) {
+            if (!sound.inFile()) {
+                fail("a sound above the limit was read into memory");
+            }
+            sound.Data.resize(sound.FileBytes);
+            if (sound.File->readAt(sound.FileOffset, sound.Data.data(), sound.Data.size()) != sound.Data.size()) {
+                fail("the samples are not where the reader left them");
+            }
+            sound.File.reset();
+        }
+        return read;
+    });
+    if (leftInFile != fromMemory) {
+        fail("the reader that leaves the samples in the file differs");
     }
 
     std::vector<core::LibrarySound> sounds;
