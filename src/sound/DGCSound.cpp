@@ -89,6 +89,8 @@ struct DGCAudio::Stream {
     std::vector<std::uint8_t> in;  // a piece as read
     std::vector<std::uint8_t> out; // a piece as the device gets it
 
+    // Takes over the sound's place in its file and queues its first pieces on the source.
+    void take(core::LibrarySound& from, std::size_t soundFrames, ALuint source);
     // Empties the queue and fills it again from the beginning; the source stands at its start.
     void rewind(ALuint source) noexcept;
     // Takes the pieces played off the queue and queues new ones; a sound that played out stands
@@ -204,6 +206,21 @@ ALint sourceState(ALuint source) {
 } // namespace
 
 // ---- Sounds played from their file ----------------------------------------------------------------
+
+void DGCAudio::Stream::take(core::LibrarySound& from, std::size_t soundFrames, ALuint source) {
+    frames = soundFrames;
+    pieceFrames = std::max<std::size_t>(1, from.Format.nSamplesPerSec / StreamPiecesPerSecond);
+    format = from.Format.wBitsPerSample == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
+    in.resize(pieceFrames * from.Format.nBlockAlign);
+    out.resize(pieceFrames * 2u * (from.Format.wBitsPerSample / 8u));
+    sound.Format = from.Format;
+    sound.Pan = from.Pan;
+    sound.Volume = from.Volume;
+    sound.File = std::move(from.File);
+    sound.FileOffset = from.FileOffset;
+    sound.FileBytes = from.FileBytes;
+    rewind(source);
+}
 
 void DGCAudio::Stream::rewind(ALuint source) noexcept {
     alSourceRewind(source);
@@ -497,6 +514,7 @@ void DGCAudio::setSoundLibrary(DGCSoundLib& library) {
         if (!error && device_ != nullptr) {
             Playable p;
             if (sound.inFile()) {
+                alGetError();
                 // The same limit as a sound in memory has: the whole of it must fit a buffer.
                 if (core::stereoBytes(sound) > static_cast<std::size_t>(INT32_MAX)) {
                     error = core::Error("CreateSoundBuffer Failed");
@@ -542,19 +560,7 @@ void DGCAudio::setSoundLibrary(DGCSoundLib& library) {
                     alSourcei(p.source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
                 }
                 if (p.stream != nullptr) {
-                    Stream& st = *p.stream;
-                    st.frames = static_cast<std::size_t>(p.frames);
-                    st.pieceFrames = std::max<std::size_t>(1, sound.Format.nSamplesPerSec / StreamPiecesPerSecond);
-                    st.format = sound.Format.wBitsPerSample == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
-                    st.in.resize(st.pieceFrames * sound.Format.nBlockAlign);
-                    st.out.resize(st.pieceFrames * 2u * (sound.Format.wBitsPerSample / 8u));
-                    st.sound.Format = sound.Format;
-                    st.sound.Pan = sound.Pan;
-                    st.sound.Volume = sound.Volume;
-                    st.sound.File = std::move(sound.File);
-                    st.sound.FileOffset = sound.FileOffset;
-                    st.sound.FileBytes = sound.FileBytes;
-                    st.rewind(p.source);
+                    p.stream->take(sound, static_cast<std::size_t>(p.frames), p.source);
                 }
                 playables_[i] = std::move(p);
             }
