@@ -371,4 +371,28 @@ TEST(SoundLibraryFile, LongSoundsAreNeverReadIntoMemory) {
     EXPECT_NEAR(out.back(), menuLevel, 3);
 }
 
+// Every activation reads the library again and builds its sounds anew: the file the old sounds
+// played from is closed with them, so the open files do not pile up.
+TEST(SoundLibraryFile, ReadingAgainClosesTheFileTheOldSoundsPlayedFrom) {
+    testing_support::TempWorkingDir dir;
+    testing_support::writeLibrary("lib.sdl", {pcmSound(1000), pcmSound(1000), pcmSound(1000)});
+    auto openFiles = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                             std::filesystem::directory_iterator());
+    };
+    sound::DGCSoundLib library;
+    library.setStreamAbove(0);
+    sound::DGCAudio audio(library, sound::SoundDevice::loopback());
+    library.LoadFromFile("lib.sdl");
+    audio.setSoundLibrary(library);
+    ASSERT_EQ(audio.streamedCount(), 3);
+    const auto before = openFiles();
+    for (int i = 0; i < 20; ++i) {
+        audio.setSoundLibrary(library); // reads the file again
+        audio.Play(i % 3);
+        audio.render(500);
+    }
+    EXPECT_EQ(openFiles(), before);
+}
+
 } // namespace
