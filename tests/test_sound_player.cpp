@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -61,6 +62,31 @@ std::string errorOf(const std::function<void()>& f) {
         return e.what();
     }
     return "";
+}
+
+TEST_F(PlayerTest, ASoundAtTheOutputRateComesOutAsStoredFromItsFirstFrame) {
+    // No limiter delays the mix: a 44 100 Hz sound is heard from the frame it starts on, each
+    // sample as stored but for the mixer's dither.
+    const int frames = 4410;
+    core::LibrarySound wave = pcmSound(frames);
+    for (int i = 0; i < frames; ++i) {
+        const auto value = static_cast<std::int16_t>(std::lround(20000.0 * std::sin(i * 0.05)));
+        for (int c = 0; c < 2; ++c) {
+            std::memcpy(&wave.Data[static_cast<std::size_t>(4 * i + 2 * c)], &value, 2);
+        }
+    }
+    load({wave});
+    audio.Play(0);
+    const std::vector<std::int16_t> out = audio.render(frames);
+    int worst = 0;
+    for (int i = 0; i < frames; ++i) {
+        std::int16_t stored = 0;
+        std::memcpy(&stored, &wave.Data[static_cast<std::size_t>(4 * i)], 2);
+        for (int c = 0; c < 2; ++c) {
+            worst = std::max(worst, std::abs(out[static_cast<std::size_t>(2 * i + c)] - stored));
+        }
+    }
+    EXPECT_LE(worst, 2) << "the output is not the sound as stored, from its first frame";
 }
 
 TEST_F(PlayerTest, BuiltInTickIsBuiltAndPlaysOutToItsStart) {

@@ -350,6 +350,12 @@ void DGCAudio::openDevice(SoundDevice choice) {
     if (device->device != nullptr) {
         // The game uses no effects: without effect sends, each of OpenAL's voices is smaller
         // (0.75 MiB less for the 256 a context holds) and the mix is the same.
+        // No output limiter: the game's loudest overlaps peak 1.2 dB below full scale, where
+        // the limiter never acts; it only delays the output by its millisecond of look-ahead
+        // and takes about a third of the mixer's time (a log and an exp for every frame).
+        const ALCint limiter = alcIsExtensionPresent(device->device, "ALC_SOFT_output_limiter") == ALC_TRUE
+                                   ? ALC_OUTPUT_LIMITER_SOFT
+                                   : 0;
         const ALCint loopbackAttributes[] = {ALC_FORMAT_CHANNELS_SOFT,
                                              ALC_STEREO_SOFT,
                                              ALC_FORMAT_TYPE_SOFT,
@@ -358,9 +364,11 @@ void DGCAudio::openDevice(SoundDevice choice) {
                                              OutputRate,
                                              ALC_MAX_AUXILIARY_SENDS,
                                              0,
+                                             limiter,
+                                             ALC_FALSE,
                                              0};
         // A real device takes the rate as a wish; if it ignores it, the sounds still play.
-        const ALCint deviceAttributes[] = {ALC_FREQUENCY, OutputRate, ALC_MAX_AUXILIARY_SENDS, 0, 0};
+        const ALCint deviceAttributes[] = {ALC_FREQUENCY, OutputRate, ALC_MAX_AUXILIARY_SENDS, 0, limiter, ALC_FALSE, 0};
         device->context =
             alcCreateContext(device->device, choice.kind == SoundDevice::Kind::Loopback ? loopbackAttributes
                                                                                         : deviceAttributes);
