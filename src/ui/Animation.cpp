@@ -112,7 +112,12 @@ std::vector<QRect> changedRects(const QImage& a, const QImage& b) {
 
 // The pixels of the rectangles of an image, row after row.
 std::vector<quint32> pixelsOf(const QImage& image, const std::vector<QRect>& rects) {
+    std::size_t count = 0;
+    for (const QRect& r : rects) {
+        count += static_cast<std::size_t>(r.width()) * static_cast<std::size_t>(r.height());
+    }
     std::vector<quint32> pixels;
+    pixels.reserve(count); // kept for the program's life: no room to spare
     for (const QRect& r : rects) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
             const auto* row = reinterpret_cast<const quint32*>(image.constScanLine(y)) + r.left();
