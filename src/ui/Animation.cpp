@@ -1,11 +1,12 @@
 #include "ui/Animation.h"
 
+#include "ui/ScreenPixels.h"
+
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QTimer>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <numeric>
 
@@ -139,21 +140,9 @@ void copyInto(QImage& to, const std::vector<QRect>& rects, const std::vector<qui
     }
 }
 
-// The pixels per logical pixel of a picture file: 2 or 3 for "@2x" and "@3x" files.
-qreal fileRatio(const QString& fileName) {
-    const qsizetype at = fileName.lastIndexOf(QLatin1Char('@'));
-    if (at > 0 && fileName.mid(at + 2, 1) == QLatin1String("x")) {
-        const int k = fileName.mid(at + 1, 1).toInt();
-        if (k > 0) {
-            return k;
-        }
-    }
-    return 1.0;
-}
-
 } // namespace
 
-Animation::Animation(const QString& fileName) : fileName_(fileName), fileRatio_(fileRatio(fileName)) {
+Animation::Animation(const QString& fileName) : fileName_(fileName), fileRatio_(filePixelRatio(fileName)) {
     // The first frame tells the size, the transparency and the first delay; the frames are
     // decoded for good when they are first painted.
     if (!openReader()) {
@@ -251,19 +240,7 @@ QImage Animation::frameImage(int number) const {
 
 QImage Animation::scaledForScreen(const QImage& frame) const {
     const QImage::Format format = hasAlpha_ ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    QImage out;
-    if (frame.size() == target_) {
-        out = frame.convertToFormat(format);
-    } else {
-        // The same smooth transform a still picture is scaled with, so both look alike.
-        out = QImage(target_, format);
-        if (hasAlpha_) {
-            out.fill(Qt::transparent);
-        }
-        QPainter p(&out);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(QRect(QPoint(0, 0), target_), frame, frame.rect());
-    }
+    QImage out = frame.size() == target_ ? frame.convertToFormat(format) : smoothScaled(frame, target_);
     out.setDevicePixelRatio(ratio_);
     return out;
 }
@@ -364,19 +341,15 @@ void Animation::paint(QPainter& painter, QSizeF logical, const QRegion& region) 
         return;
     }
     // Drawn from a whole screen pixel, as the still pictures are.
-    const QPointF origin = toScreen.map(QPointF(0, 0));
-    const QPointF at(std::floor(origin.x()), std::floor(origin.y()));
-    const QSizeF device(logical.width() * toScreen.m11(), logical.height() * toScreen.m22());
-    const QSize target(static_cast<int>(std::ceil(device.width() + origin.x() - at.x() - 1e-9)),
-                       static_cast<int>(std::ceil(device.height() + origin.y() - at.y() - 1e-9)));
-    const qreal ratio = toScreen.m11();
-    if (target != target_ || !qFuzzyCompare(ratio, ratio_)) {
-        prepare(target, ratio);
+    const ScreenPlacement place = placeOnScreen(toScreen, logical);
+    const qreal ratio = place.ratio;
+    if (place.pixels != target_ || !qFuzzyCompare(ratio, ratio_)) {
+        prepare(place.pixels, ratio);
         if (shown_.isNull()) {
             return;
         }
     }
-    offset_ = QPointF((at.x() - origin.x()) / ratio, (at.y() - origin.y()) / ratio);
+    offset_ = place.offset;
     // Copied in short strips, one rectangle of the region at a time: Qt hands a copy of 96 rows
     // or more to other threads and waits for them, which costs more than the copy itself.
     const QRect frame(QPoint(0, 0), shown_.size());

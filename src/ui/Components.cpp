@@ -1,5 +1,7 @@
 #include "ui/Components.h"
 
+#include "ui/ScreenPixels.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QFontMetrics>
@@ -15,7 +17,6 @@
 
 #include <algorithm>
 
-#include <cmath>
 #include <cstring>
 
 namespace ui {
@@ -295,15 +296,7 @@ const QPixmap& Picture::scaledForScreen(const QPixmap& source, QSize target, qre
         return stretched_;
     }
     // Drawn with the same smooth transform a direct paint would use, so it looks the same.
-    stretched_ = QPixmap(target);
-    if (source.hasAlphaChannel()) {
-        stretched_.fill(Qt::transparent);
-    }
-    {
-        QPainter p(&stretched_);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawPixmap(QRect(QPoint(0, 0), target), source, source.rect());
-    }
+    stretched_ = QPixmap::fromImage(smoothScaled(source.toImage(), target));
     stretched_.setDevicePixelRatio(dpr);
     QPixmapCache::insert(key, stretched_);
     return stretched_;
@@ -345,18 +338,13 @@ void Picture::paintEvent(QPaintEvent* event) {
     }
     // A still picture whose pixels differ from the screen's is scaled once per picture and
     // size, then copied pixel for pixel from the screen pixel where the widget begins.
-    const QPointF origin = toScreen.map(QPointF(0, 0));
-    const QPoint at(static_cast<int>(std::floor(origin.x())), static_cast<int>(std::floor(origin.y())));
-    const QSize target(static_cast<int>(std::ceil(device.width() + origin.x() - at.x())),
-                       static_cast<int>(std::ceil(device.height() + origin.y() - at.y())));
-    const qreal dpr = toScreen.m11();
-    const QPointF place((at.x() - origin.x()) / dpr, (at.y() - origin.y()) / dpr);
-    if (released_ && stretched_.size() == target && qFuzzyCompare(stretched_.devicePixelRatio(), dpr)) {
-        p.drawPixmap(place, stretched_);
+    const ScreenPlacement place = placeOnScreen(toScreen, logical);
+    if (released_ && stretched_.size() == place.pixels && qFuzzyCompare(stretched_.devicePixelRatio(), place.ratio)) {
+        p.drawPixmap(place.offset, stretched_);
         return;
     }
     const QPixmap shown = pixmap();
-    p.drawPixmap(place, scaledForScreen(shown, target, dpr));
+    p.drawPixmap(place.offset, scaledForScreen(shown, place.pixels, place.ratio));
     if (!resource_.isEmpty()) {
         // Only the scaled copy is drawn from now on: a picture of the game's own files gives up
         // its decoded pixels, and decodes them again if it is ever asked for them.
@@ -683,10 +671,8 @@ QPixmap pictureResource(const QString& fileName) {
     const QString path = pictureVariant(QStringLiteral(":/pictures/") + fileName);
     // Decoded without QPixmap::load, which would keep a copy in the pixmap cache as well.
     QPixmap pixmap = QPixmap::fromImage(QImageReader(path).read());
-    // A @2x or @3x file holds that many pixels per logical pixel.
-    const qsizetype at = path.lastIndexOf(QLatin1Char('@'));
-    if (!pixmap.isNull() && at > 0 && path.mid(at + 2, 1) == QLatin1String("x")) {
-        pixmap.setDevicePixelRatio(path.mid(at + 1, 1).toInt());
+    if (!pixmap.isNull()) {
+        pixmap.setDevicePixelRatio(filePixelRatio(path));
     }
     return pixmap;
 }
