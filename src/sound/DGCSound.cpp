@@ -213,12 +213,7 @@ void DGCAudio::Stream::take(core::LibrarySound& from, std::size_t soundFrames, A
     format = from.Format.wBitsPerSample == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
     in.resize(pieceFrames * from.Format.nBlockAlign);
     out.resize(pieceFrames * 2u * (from.Format.wBitsPerSample / 8u));
-    sound.Format = from.Format;
-    sound.Pan = from.Pan;
-    sound.Volume = from.Volume;
-    sound.File = std::move(from.File);
-    sound.FileOffset = from.FileOffset;
-    sound.FileBytes = from.FileBytes;
+    sound = std::move(from); // its record and its place in the file; the samples stay there
     rewind(source);
 }
 

@@ -217,15 +217,6 @@ void Animation::jumpToNextFrame() {
     }
 }
 
-void Animation::jumpToFrame(int number) {
-    if (!isValid() || number < 0 || number >= frameCount_) {
-        return;
-    }
-    while (frame_ != number) {
-        step();
-    }
-}
-
 QImage Animation::frameImage(int number) const {
     QImageReader reader(fileName_);
     QImage frame;

@@ -41,10 +41,8 @@ class Animation : public QObject {
 
     // Runs or pauses the animation on the shared clock; a paused one keeps its frame.
     void setPaused(bool paused);
-    bool isRunning() const { return running_; }
     // Shows the next frame (after the last, the first again).
     void jumpToNextFrame();
-    void jumpToFrame(int number);
 
     // A frame as the file holds it (decoded again; for checks).
     QImage frameImage(int number) const;
