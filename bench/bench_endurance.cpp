@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Endurance: 200 whole games of every type and set size in one process, played through the
 // game's own handlers and timers (cards clicked, turns resolved, the computer's turns, the
 // name entry and its save, the menu between games). Prints the resident memory before the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time of the two sound steps of every activation: reading snd.sdl and building its playable
 // sounds, on OpenAL's loopback device (the mixing work of a real device is not counted).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up figures: the time to build the main window (construction plus its creation steps),
 // the time from process start to the main window shown, and the resident memory after start-up.
 // Run it from a working directory that holds snd.sdl (bench/README.md).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Resident memory and idle CPU of the game at scene scales 1, 1.5 and 2 (forced with --scale),
 # on one big Xvfb screen, first on the open menu and then on a board of a game just started.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures the game beside a peer a player might pick instead (GCompris's memory activity,
 # Debian gcompris-qt, with its OpenGL and its software renderer), each under its own Xvfb and
 # openbox, interleaved, and prints one table per screen size: min / median / max of the rounds

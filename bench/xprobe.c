@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* A small X client for bench/versus-peer.sh: starts a program and times its first mapped
  * window, clicks through XTEST and times the first changed pixels of a screen rectangle, and
  * hashes or waits on a rectangle of the screen. Times are printed in milliseconds.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The main window's built-in sound library (assets/tick.sdl) is compiled into the program as
 # a byte array, so the window has its one sound before any file is read.
 set(builtin_sound_input ${CMAKE_CURRENT_SOURCE_DIR}/assets/tick.sdl)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes OUTPUT, a C++ file defining sound::builtinLibraryBytes() over the bytes of INPUT.
 file(READ ${INPUT} hex HEX)
 string(LENGTH "${hex}" hex_length)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installing the game like any Linux desktop game (GNU install dirs), and its Debian package:
 #   bin/TeskraEarth               the program (reads snd.sdl and teskra.qwe in its working folder)
 #   bin/teskra-earth              the launcher: runs the program in the player's data folder

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Proves the README's commands and the Debian package on a bare Debian 12 root, one that no
 # earlier run or hand-installed package can have prepared:
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Lists the longest functions of C++ sources, counted in lines from the first line of the
 signature to the closing brace, with the median, the 90th percentile and the maximum.
 

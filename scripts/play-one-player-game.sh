@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Plays one whole one-player game of sets of two through X, as a player would: clicks and
 # screenshots only, no look inside the game. The game must show its menu on a 1024x768 screen
 # (scale 1, the exact layout) with its first choices (ONE PLAYER, 2 cards) lit.

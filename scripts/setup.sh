@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the game needs (only those missing), then configures and builds
 # it in Release into build/. Sourced by run.sh and test.sh.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer's random picks, measured over many seeded turns: every spot still in play is
 // equally likely for the first card, and every other one for the second (chi-square tests at
 // the 0.1 % level with a fixed seed, so the outcome is the same on every run).

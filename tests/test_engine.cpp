@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Games on the real window: Start, reveals by real clicks through the board's hit-testing,
 // turn resolutions and computer turns driven by firing their timers' handlers.
 #include "Contrast.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's rules without the window: the deal, the turn record and match test, scoring and
 // turn passing, the end of the game, the titles and the computer's choice of cards.
 #include "core/Computer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The high-score panel in the main window: loading at creation, the name entry, the save and
 // its failures, the list buttons, and Timer3's rank highlight and result blink.
 #include "Contrast.h"

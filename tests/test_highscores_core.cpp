@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The high-score list's rules and its file format, without a window.
 #include "CoreFixture.h"
 #include "HighScoreExample.h"

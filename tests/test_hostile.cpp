@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game in hostile surroundings: damaged, endless or planted files, a folder that cannot be
 // written, a full disk. In every case the message (if any) is shown, nothing is lost, and the
 // game goes on: the menu opens, a game starts, a card turns.

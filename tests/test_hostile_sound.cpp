@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A snd.sdl that is missing, damaged, not a file at all or not playable, and a machine with no
 // sound device: each gives its message, and then the game goes on: the menu opens, a game
 // starts and a card turns, with no further message and the sounds that can play playing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as built, component by component: parent, place and size, visibility, own
 // cursor, bevel, colour, font and font colour, and the stacking within each parent, from the
 // window's layout tables (placed for a 1024 x 768 window).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture menu on the menu strip: real clicks through hit-testing, the lit pictures and
 // click areas they leave, the choice holders Start reads, and the sounds of each step.
 #include "FormFixture.h"

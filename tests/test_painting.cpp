@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the components paint and when: opaque painters, no repaint when the board is locked,
 // stretched pictures that look as a direct smooth paint does, animations that repaint only
 // the pixels a frame changes, and labels that take a colour given while they were hidden.

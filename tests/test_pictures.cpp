@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures and fonts compiled into the program: sizes, animations, distinct card faces,
 // lit menu words that line up with the base strip, credits and fonts.
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The high-score save seen from other processes: two copies of the game saving in one folder,
 // and a save killed at any moment.
 #include "FormFixture.h"

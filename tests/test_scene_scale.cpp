@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scene's one scale factor: the factor for each screen and for --scale, real clicks at one
 // and a half that reach the same components as at one, the pictures at the 2x pixel ratio, and
 // the whole program on an 800 x 600 screen, where the scene shrinks so that QUIT can be clicked.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's build, placement, click routing, timers and error report.
 #include "FormFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu screen's slideshow: the static and photograph cycle, the photograph draw and its
 // caption, the freeze while a game runs, and a failing music stop reported once.
 #include "FormFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's sound components: the built-in tick at construction, the two sound steps
 // of the activation, and every sound stopping when the window is activated again.
 #include "FormFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The committed sound libraries: assets/snd.sdl holds every cue in a format the player loads,
 // within its length, with silent ends, balanced with the music (loudness measured to EBU R 128
 // with libebur128), never clipping where play overlaps cues, and each effect with its character;

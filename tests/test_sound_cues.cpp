@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every cue call of every handler, in the order the handler makes them, through a recording cue
 // player; then the music rule on the real player over the loopback device.
 #include "FormFixture.h"

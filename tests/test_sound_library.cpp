@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the "SL10" sound-library layout: the example library, damaged and odd files, and the
 // library component's keep-or-discard rules.
 #include "FormFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player on OpenAL's loopback device: Play, Replay and Stop with their play positions, a
 // sound that ends, pan and volume, the building errors, and the silent mode without a device;
 // long sounds played from their file against the same sounds played from memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's message mode: `TeskraEarth --message=TEXT` shows only the game's error box.
 #include "app/StartMessage.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's time line from the loading window to the open menu, and the width check.
 #include "FormFixture.h"
 

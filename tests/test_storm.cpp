@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An input storm on the real window: seeded random clicks through the window's hit-testing over
 // the board, the menu strip and the high-score panel, keys in the name box, timer ticks and menu
 // round trips, through games of every type and set size. After every event the invariants of

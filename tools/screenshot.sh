@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the game under Xvfb with a window manager and saves PNG screenshots at given times,
 # optionally clicking at given times and places first.
 #

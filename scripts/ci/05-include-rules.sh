@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The include rules of src/ (docs/HACKING.md): which folder may include which, besides itself.
 # core is plain C++ with no Qt and no OpenAL and includes no other folder; ui sits on Qt (and
 # may use core); the handler folders game, menu and scores have no headers, so nothing else

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game's windows as a taskbar sees them, under Xvfb with the openbox window manager.
 #
 # Start-up is sampled from the game's start until after the menu has opened (a 100 ms pause

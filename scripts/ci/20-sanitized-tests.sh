@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The whole test suite a second time, built with clang++ 14 (strict) under AddressSanitizer and
 # UndefinedBehaviorSanitizer, in its own build folder. Any report fails the stage.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes each libFuzzer target in tests/fuzz for a while (60 s each by default) from its seed
 # corpus, under AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer. A crash, a
 # sanitizer report, a leak, a timeout or an allocation beyond the limit fails the stage.

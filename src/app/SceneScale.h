@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The scene's one scale factor at run time. Qt's own high-DPI scaling (a device-pixel ratio for
 // the whole program) carries factors of 1 and above, so placement, stacking and hit-testing keep

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, activation, placement and shutdown of the main window.
 #include "app/SceneScale.h"
 #include "app/TeskraEarthUnit2.h"

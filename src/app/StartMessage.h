@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's message mode, used by the desktop launcher when the game cannot start (an
 // unwritable data folder): `TeskraEarth --message=TEXT` shows TEXT in the game's error box,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program entry: the scene's scale, the application object, the loading window, the message loop.
 #include "app/SceneScale.h"
 #include "app/StartMessage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The loading window: a small borderless black window that shows the game's picture while
 // the main window is built. It is the program's main window: closing it ends the program.

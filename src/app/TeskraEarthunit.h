@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: every component of the four screens stacked in one borderless window (the
 // menu screen, the menu strip above it, the board under the menu screen and the high-score

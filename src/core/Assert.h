@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TESKRA_ASSERT checks a state the game's own code cannot reach: a spot number out of range
 // from the board's own handlers, a face without a photograph after the deal, a computer turn

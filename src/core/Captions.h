@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The slideshow's caption table: the place of each of the fifty photographs, joined with the
 // photograph's credit as "place, photo: credit".

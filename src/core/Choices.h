@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The menu's choices and the three ways the game type is counted. The game keeps each count
 // where the original design put it: the picture row remembers the last pick, the hidden

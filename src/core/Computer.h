@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The computer opponent's choice of cards: a remembered pair, accepted by chance according to
 // its level, or random spots still in play. It plays sets of two only.

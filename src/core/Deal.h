@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Dealing a game: where the cards lie and which photograph each face shows.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one record of variables that the main window's handlers share between events.
 // Arrays are indexed from 1 like the spots (1..28), faces (1..14), turn positions (1..7)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The top-nine high-score list: its ordering, the entry of a new result, the display text of
 // an entry, and the file "teskra.qwe" that holds it (18 key lines, then 9 text lines, each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fixed array indexed from 1, like the spots (1..28), faces (1..14), turn positions (1..7),
 // ranks (1..9), photographs (1..50) and numbered components it holds. Every index is checked:

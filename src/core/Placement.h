@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the main window's top-level panels go for a window of W x H pixels: the menu screen
 // and the board centred horizontally and 20 pixels below the vertical centre, the menu strip

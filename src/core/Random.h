@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's one pseudo-random generator. It is seeded once per run and passed to every
 // rule that draws, so tests can fix the sequence.

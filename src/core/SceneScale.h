@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One scale factor for the whole scene. The layout is made for a 1024 x 768 design area; the
 // scene is drawn at the largest factor at which that area fits the screen, so a 1024 x 768

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The slideshow's cycle on the menu screen: static while the tick counter runs up to 29, a
 // photograph from 30 through 100, and back to static (counter 1) on the tick after 100.

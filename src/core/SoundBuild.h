@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the player makes of a library sound before the device gets it: the format check, and the
 // 2-channel samples with the sound's pan and volume applied.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sound cues: indices into the loaded sound library, and the three operations the handlers use.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "SL10" sound-library layout: an 8-byte header (signature, count) followed by the sounds,
 // each a 44-byte header (wave format, name, pan, volume, size) and its sample bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules of one turn: recording the revealed spots, the match test, who scores and who
 // plays next, the end of the game and its result text, and the game's title line.

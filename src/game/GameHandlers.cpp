@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start and the deal, revealing cards, resolving turns and the computer opponent. The rules
 // live in core; these handlers run their steps in order and set the components.
 #include "app/TeskraEarthunit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture menu on the menu strip and the photograph slideshow of the menu screen.
 #include "app/TeskraEarthunit.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The high-score list, its name entry and its file.
 //
 // The list's keys and texts live in GameState.HighScores; HighList only shows the texts and is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound steps of the main window's activation.
 #include "app/TeskraEarthunit.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The small component layer the windows are built from. Each component carries its layout
 // name as objectName, so tests and tools find it with findChild.

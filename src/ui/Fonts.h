@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The layout's fonts, embedded in the program so the look never depends on the machine:
 // Liberation Sans stands in for MS Sans Serif, Comic Neue for Comic Sans MS, Kaushan Script

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every event handler of the game runs through runHandler: an error raised inside ends that
 // handler at the throw and is shown in the application's error box; the program goes on.

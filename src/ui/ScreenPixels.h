@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures drawn from whole screen pixels, as still pictures and animation frames are wherever
 // the screen's pixels and the picture's differ: where such a picture lands, and the one smooth

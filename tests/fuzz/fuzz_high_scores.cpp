@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The high-score reader on any bytes: what it takes from a source, the parse with its integer
 // conversion, and the round trip of a parsed list through the file format.
 #include "core/Error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound-library reader on any bytes, as the game takes a library: read from a file (and
 // from memory, and with the samples left in the file, which must all agree), each sound's
 // format checked, and the samples of every sound that passes converted to stereo. A library

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Two high-score lists that differ in every line, for tests that tell a whole old file from a
 // whole new one (and from anything torn between them).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second copy of the game's save, for the tests that run saves in other processes:
 //   save_loop <folder> <list> <count>
 // saves list "old" or "new" (the two lists of SaveLists.h) into the folder `count` times, or

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the install tests: a checker that reports every failed expectation and a fresh
 # install of the build into a temporary prefix.
 set -uo pipefail

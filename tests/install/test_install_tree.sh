@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # An install into a temporary prefix holds every file of the game, and its desktop entry and
 # AppStream metadata pass their validators.
 #   test_install_tree.sh SOURCE_DIR BUILD_DIR

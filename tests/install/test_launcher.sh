@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The launcher runs the game in the player's data folder, keeps the high-score file there,
 # brings snd.sdl up to date, passes every argument on, and with an unusable data folder says so
 # on the terminal and through the game's message box, and exits non-zero.

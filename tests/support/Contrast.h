@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Contrast as readers see it: relative luminance of sRGB colours and the ratio of two of them
 // (1:1 for equal colours, 21:1 for black on white).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's test helpers: a main window in a temporary working directory, a cue recorder,
 // and real clicks that go through the window's hit-testing. Helpers that need no window are

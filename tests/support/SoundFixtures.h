@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small sound libraries for the sound tests: records with chosen formats and samples, written
 // through the library writer and saved as files.

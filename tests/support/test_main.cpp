@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One main for every test program: GoogleTest inside a headless QApplication.
 #include <QApplication>
 #include <QByteArray>

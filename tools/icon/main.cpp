@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the program icon for the desktop at the given sizes: a night-blue tile with the Earth
 // as a lit globe, seen over Africa and Europe, circled by a green orbit that passes behind it.
 // Each size is drawn at four times its size and shrunk, so even 32 px stays smooth.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // World pictures made from the NASA Blue Marble texture (an equirectangular 2:1 image).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fifty postcards of the card faces and the card back.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Looping GIF animation writer on top of giflib.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing helpers shared by the picture generator: a seeded random source, sky, water, hills,
 // skylines, trees and the small text routines. Everything here is deterministic.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures of the windows: menu strip and its lit words, menu and loading pictures, board
 // background, high-score background, icons and the animated banner and static.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Generates every picture of the game into assets/pictures, plus two review sheets into
 // assets/review. Deterministic: the same bytes on every run on one machine.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Building blocks of the sound generator: portable math, noise, oscillators, filters, a reverb
 // and the stereo buffer every sound is mixed into.

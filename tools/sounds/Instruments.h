@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tuned voices built from decaying partials (modal synthesis): mallets, bells, a soft electric
 // piano, a warm pad and a plucked bass. Each voice adds one note into a stereo buffer.

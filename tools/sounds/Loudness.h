@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Loudness and peak of a sound as EBU R 128 defines them, measured with libebur128: the loudest
 // 400 ms (momentary loudness), the integrated loudness of sounds long enough to have one, and the

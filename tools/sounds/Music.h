@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's two original pieces, written as notes and chords and rendered by the voices of
 // Instruments.h.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the game's sound libraries: snd.sdl (every cue) and tick.sdl (the built-in library).
 //
 //   teskra_sounds --out DIR [--wav DIR]

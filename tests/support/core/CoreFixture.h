@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Test helpers that need nothing but the core library: a temporary working directory and
 // whole-file reads and writes. The window's fixtures (FormFixture.h) build on these.

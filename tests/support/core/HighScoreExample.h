@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The high-score file after the first entry ever ("abc", sets of two, 5 wrong moves) over the
 // layout list, byte for byte.

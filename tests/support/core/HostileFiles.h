@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Surroundings that make file operations fail for real, also for root (who ignores
 // permissions): a file-size limit on this process, a small tmpfs, a read-only bind mount.
