@@ -2,7 +2,7 @@
 # Installing the game like any Linux desktop game (GNU install dirs), and its Debian package:
 #   bin/TeskraEarth               the program (reads snd.sdl and teskra.qwe in its working folder)
 #   bin/teskra-earth              the launcher: runs the program in the player's data folder
-#   share/teskra-earth/snd.sdl    the sound library the launcher copies there
+#   share/teskra-earth/snd.sdl    the sound library the launcher links there
 #   share/icons/hicolor/NxN/apps, share/applications, share/metainfo: desktop integration
 #   share/doc/teskra-earth        credits, copyright and the fonts' licences
 include(GNUInstallDirs)
