@@ -327,8 +327,10 @@ launcher_runs() {
     n="$(colours "$work/deb-menu.png")"
     echo "launcher: the game runs, the menu screenshot has $n colours ($work/deb-menu.png)"
     [ "$n" -ge 16 ] || fail "the screen is blank ($n colours)"
-    [ -f "$data/snd.sdl" ] || fail "the launcher did not put snd.sdl in $data"
-    cmp -s "$data/snd.sdl" "$root2/usr/share/teskra-earth/snd.sdl" || fail "snd.sdl differs"
+    # A link to the installed library, absolute inside the second root.
+    local target
+    target="$(readlink "$data/snd.sdl")" || fail "the launcher did not link snd.sdl in $data"
+    cmp -s "$root2$target" "$root2/usr/share/teskra-earth/snd.sdl" || fail "snd.sdl is not the installed library"
     show_high_scores "$display" "$work/deb-scores-layout.png"
     kill "$pid"
     wait_gone "$pid"
