@@ -24,6 +24,9 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -121,11 +124,24 @@ TEST(SceneScale, ForcedFactorsGoodAndBad) {
 }
 
 TEST(SceneScale, TheLastScaleOptionCountsAndOtherArgumentsAreLeftAlone) {
-    const char* args[] = {"--scale=9", "--message=hello", "--scale", "--scale=1.25", "-platform", "xcb"};
-    EXPECT_EQ(core::scaleOption(6, args), std::optional<std::string>("1.25"));
-    EXPECT_EQ(core::scaleOption(3, args), std::nullopt); // argv[0] is the program
-    const char* empty[] = {"TeskraEarth", "--scale="};
-    EXPECT_EQ(core::scaleOption(2, empty), std::optional<std::string>(""));
+    struct Case {
+        std::vector<const char*> args; // args[0] is the program
+        std::optional<std::string> value;
+    };
+    const std::vector<Case> cases = {
+        {{"TeskraEarth"}, std::nullopt},
+        {{"--scale=9"}, std::nullopt}, // the program's own name is never an option
+        {{"TeskraEarth", "--scale=0.9", "--scale=1.25"}, "1.25"},
+        {{"TeskraEarth", "--scale=1.25", "--message=hello", "--scale", "--scale=0.9", "-platform", "xcb"}, "0.9"},
+        {{"TeskraEarth", "--scale=2", "--scale"}, "2"}, // a bare --scale is no value
+        {{"TeskraEarth", "--scale=3", "--scale="}, ""},
+        {{"TeskraEarth", "--scales=2", "-scale=2", "scale=2"}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        EXPECT_EQ(core::scaleOption(static_cast<int>(c.args.size()), c.args.data()), c.value)
+            << c.args.size() << " arguments";
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
