@@ -132,7 +132,8 @@ TEST(SceneScale, TheLastScaleOptionCountsAndOtherArgumentsAreLeftAlone) {
         {{"TeskraEarth"}, std::nullopt},
         {{"--scale=9"}, std::nullopt}, // the program's own name is never an option
         {{"TeskraEarth", "--scale=0.9", "--scale=1.25"}, "1.25"},
-        {{"TeskraEarth", "--scale=1.25", "--message=hello", "--scale", "--scale=0.9", "-platform", "xcb"}, "0.9"},
+        {{"TeskraEarth", "--scale=1.25", "--message=hello", "--scale", "--scale=0.9", "-platform", "xcb"},
+         "0.9"},
         {{"TeskraEarth", "--scale=2", "--scale"}, "2"}, // a bare --scale is no value
         {{"TeskraEarth", "--scale=3", "--scale="}, ""},
         {{"TeskraEarth", "--scales=2", "-scale=2", "scale=2"}, std::nullopt},

@@ -332,6 +332,46 @@ TEST(Startup, TimeLineFromLoadingWindowToOpenMenu) {
     main->hide();
 }
 
+// The first activation, as the loading window's timer runs it: with a sound library the loading
+// window is hidden; without one it stays in view the whole time, also while the error box is
+// open (it is hidden only for the moment it becomes a splash window, before the box opens).
+TEST(Startup, FirstActivationErrorKeepsTheLoadingWindowInViewBehindTheBox) {
+    for (const bool library : {false, true}) {
+        SCOPED_TRACE(library ? "with snd.sdl" : "without snd.sdl");
+        testing_support::TempWorkingDir dir;
+        if (library) {
+            writeSoundLibrary(testing_support::qPath(dir.file("snd.sdl")));
+        }
+        auto form2 = StartProgram();
+        form2->Timer1->setEnabled(false); // its tick is run here
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form2.get()));
+        std::vector<bool> inViewBehindBox;
+        testing_support::BoxCloser closer([&](const testing_support::BoxCloser::Box&) {
+            inViewBehindBox.push_back(form2->isVisible() && form2->windowHandle()->isVisible());
+        });
+        QElapsedTimer clock;
+        clock.start();
+        WindowLog log(clock);
+        form2->Timer1Timer();
+        ASSERT_NE(form2->Form1(), nullptr);
+        form2->Form1()->Timer2->setEnabled(false);
+
+        EXPECT_EQ(closer.texts(), library ? QStringList{} : QStringList{"Cannot open file snd.sdl."});
+        EXPECT_EQ(inViewBehindBox, library ? std::vector<bool>{} : std::vector<bool>{true});
+        EXPECT_EQ(form2->isVisible(), !library);
+        EXPECT_EQ(form2->windowType(), Qt::SplashScreen);
+        // Shown and hidden: the main window once; the loading window as it becomes a splash
+        // window, and once more without a library.
+        std::string changes;
+        for (const WindowLog::State& s : log.states) {
+            changes += std::string(s.loading ? "L" : "-") + (s.main ? "M" : "-") + " ";
+        }
+        EXPECT_EQ(changes, library ? "-- -M " : "-- -M LM ") << "loading window, main window";
+        form2->Form1()->hide();
+        form2->hide();
+    }
+}
+
 // The activation steps in their order: the sound library first, then the loading window hidden
 // and the panels placed. An error in the first steps leaves the loading window in view and the
 // panels where they were.

@@ -13,7 +13,8 @@
 #
 # A second run without snd.sdl opens the sound library's error box at the first activation and
 # leaves it open: the box is no taskbar entry, and it stays above both windows in the window
-# manager's stacking order, also while the loading window is shown again (2 s to 4 s).
+# manager's stacking order, also while the loading window is shown again (2 s to 4 s); the
+# loading window stays in view behind it until start-up hides it at about 4 s.
 #
 #   scripts/ci/15-taskbar.sh [GAME]      (default: build/TeskraEarth)
 set -euo pipefail
@@ -158,6 +159,7 @@ report="$(awk '
             if ((ms in loading) && loading[ms] > box[ms]) print "FAIL " ms " ms: the loading window lies above the error box"
             if ((ms in mainwin) && mainwin[ms] > box[ms]) print "FAIL " ms " ms: the main window lies above the error box"
             if (ms in loading) both++
+            else if (ms < 3500) print "FAIL " ms " ms: the loading window is not in view behind the first error box"
         }
         if (boxes == 0) print "FAIL the error box never showed"
         if (both == 0) print "FAIL the loading window never showed with the error box open"

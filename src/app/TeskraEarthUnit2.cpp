@@ -47,12 +47,17 @@ void TForm2::Timer1Timer() {
     shownWindow->showMaximized();
     ui::setBoxOwner(shownWindow);
     shownWindow->activateWindow();
-    ui::runHandler([main] { main->FormActivate(); });
-    if (showAgain_) {
-        // The activation ended before it hid this window: it stays in view.
-        showAgain_ = false;
-        ShowCentred();
-    }
+    ui::runHandler([this, main] {
+        try {
+            main->FormActivate();
+        } catch (...) {
+            // The activation ended before it hid this window: it stays in view, also behind
+            // the error box that is about to open.
+            keepInView();
+            throw;
+        }
+    });
+    keepInView();
 
     Timer1->setEnabled(false);
 }
@@ -64,6 +69,13 @@ void TForm2::StandBy(QWidget* main) {
     main->winId();
     winId();
     windowHandle()->setTransientParent(main->windowHandle());
+}
+
+void TForm2::keepInView() {
+    if (showAgain_) {
+        showAgain_ = false;
+        ShowCentred();
+    }
 }
 
 void TForm2::HideLoading() {

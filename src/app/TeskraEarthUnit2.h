@@ -39,6 +39,9 @@ class TForm2 : public QWidget {
 
   private:
     // The view that shows the main window shrunk, below a scale of 1 (destroyed after it).
+    // Shows the window again when StandBy hid it and the activation did not.
+    void keepInView();
+
     std::unique_ptr<QWidget> host_;
     std::unique_ptr<TForm1> form1_;
     bool ended_ = false;     // closed: the program is ending
