@@ -243,6 +243,31 @@ TEST_F(ScoresTest, ATypedLongNameIsShownCutAndFiledWhole) {
     EXPECT_NE(readBytes(core::HighScoreFileName).find(whole.toStdString() + "\r\n"), std::string::npos);
 }
 
+// A pasted name is cut at the name limit; nine entries at the limit are saved and read back at
+// the next start to the same keys and texts.
+TEST_F(ScoresTest, ANameAtTheLimitIsSavedAndReadBackWhole) {
+    start();
+    for (int game = 0; game < core::RankCount; ++game) {
+        SCOPED_TRACE(game);
+        finishGame(7, 1000000 + game);
+        form->Hightext->insert(QString(core::MaxNameLength + 500, QChar(0x00E9)));
+        ASSERT_EQ(form->Hightext->text().size(), core::MaxNameLength);
+        pressEnter();
+        expectEntryOpen(false);
+    }
+    const core::HighScoreList saved = form->GameState.HighScores;
+    for (int k = 1; k <= core::RankCount; ++k) {
+        ASSERT_EQ(saved.texts[k], core::displayText(7, std::to_string(1000000 + k - 1), 1000000 + k - 1,
+                                                    std::string(core::MaxNameLength, '\xE9')))
+            << k;
+    }
+    form.reset();
+    buildForm();
+    EXPECT_EQ(form->GameState.HighScores, saved);
+    EXPECT_EQ(form->HighList->item(8).size(), static_cast<qsizetype>(saved.texts[9].size()));
+    EXPECT_TRUE(closer.boxes.empty()) << closer.texts().join(" | ").toStdString();
+}
+
 TEST_F(ScoresTest, NameBoxTakesOnlyCharactersTheFileCanHold) {
     start();
     finishGame(2, 1);
@@ -482,9 +507,9 @@ TEST_F(ScoresTest, NameTypedAtTheWindowIsFiledAndTheMenuOpensWithTheList) {
     form->TimerOm->setEnabled(false);
 }
 
-// A name has no length limit: a pasted name longer than an edit box's usual 32767 characters
-// is kept whole in the list and in the file.
-TEST_F(ScoresTest, LongPastedNameIsKeptWholeInTheListAndTheFile) {
+// A pasted name far longer than the name limit (and than an edit box's usual 32767 characters)
+// is cut at the limit; the list and the file keep those characters whole.
+TEST_F(ScoresTest, LongPastedNameIsCutAtTheLimitAndKeptWholeUpToItInTheListAndTheFile) {
     start();
     QString name;
     for (int i = 0; name.size() < 40000; ++i) {
@@ -494,9 +519,9 @@ TEST_F(ScoresTest, LongPastedNameIsKeptWholeInTheListAndTheFile) {
     ASSERT_EQ(QApplication::clipboard()->text(), name);
     finishGame(2, 6);
     QTest::keyClick(form->Hightext, Qt::Key_V, Qt::ControlModifier);
-    ASSERT_EQ(form->Hightext->text().size(), name.size());
+    ASSERT_EQ(form->Hightext->text(), name.left(core::MaxNameLength));
     pressEnter();
-    const QString text = QStringLiteral("2 cards   6 errors  ") + name;
+    const QString text = QStringLiteral("2 cards   6 errors  ") + name.left(core::MaxNameLength);
     EXPECT_EQ(form->HighList->item(0), text);
     const std::string file = readBytes(core::HighScoreFileName);
     EXPECT_NE(file.find("\r\n" + text.toStdString() + "\r\n"), std::string::npos);

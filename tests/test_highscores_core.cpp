@@ -10,10 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 
 #include <sys/stat.h>
 
@@ -78,6 +81,39 @@ TEST(HighScoreFile, SavedFileReadsBackToTheSameKeysAndTexts) {
     const auto data = readHighScoreFile(HighScoreFileName);
     ASSERT_TRUE(data.has_value());
     EXPECT_EQ(parseHighScoreFile(*data), list);
+}
+
+// The largest list the game can make from its own entries: every rank with the longest name
+// the name box takes, of the highest byte, and the widest keys and counts.
+TEST(HighScoreFile, AListAtTheNameLimitReadsBackWhole) {
+    const std::string name(MaxNameLength, '\xFF');
+    HighScoreList list = defaultHighScores();
+    for (int k = 1; k <= RankCount; ++k) {
+        const int errors = k % 2 == 0 ? std::numeric_limits<std::int32_t>::max() : -2147483647 - 1;
+        list.keys[k] = ScoreKey{-2147483647 - 1, errors};
+        list.texts[k] = displayText(-2147483647 - 1, std::to_string(errors), errors, name);
+        ASSERT_LE(list.texts[k].size(), MaxDisplayTextLength);
+    }
+    const std::string bytes = formatHighScoreFile(list);
+    EXPECT_LE(bytes.size(), MaxHighScoreFileSize);
+    EXPECT_GE(bytes.size() + 40, MaxHighScoreFileSize) << "the bound is far above what is written";
+
+    testing_support::TempWorkingDir dir;
+    saveHighScoreFile({}, list);
+    const auto data = readHighScoreFile(HighScoreFileName);
+    ASSERT_TRUE(data.has_value());
+    EXPECT_EQ(parseHighScoreFile(*data), list);
+    // Also by a reader that takes no more than the largest file the game writes.
+    std::size_t at = 0;
+    const std::string within = readHighScoreData(
+        [&](char* buffer, std::size_t size) {
+            const std::size_t n = std::min(size, bytes.size() - at);
+            std::copy_n(bytes.data() + at, n, buffer);
+            at += n;
+            return n;
+        },
+        MaxHighScoreFileSize);
+    EXPECT_EQ(parseHighScoreFile(within), list);
 }
 
 TEST(HighScoreFile, ReadingRules) {

@@ -7,7 +7,6 @@
 #include <QCloseEvent>
 #include <QIcon>
 
-#include <limits>
 #include <vector>
 
 namespace {
@@ -269,8 +268,9 @@ void TForm1::buildHighScorePanel() {
         " QLineEdit:disabled { background: #0B1826; border-color: #2A5A3A; }"));
     // The name goes into the high-score file's 8-bit text: the box takes only what it can hold.
     Hightext->setAcceptChar([](QChar c) { return core::nameCharAllowed(c.unicode()); });
-    // A name has no length limit (the box would stop at 32767 characters by default).
-    Hightext->setMaxLength(std::numeric_limits<int>::max());
+    // Far above any real name; a longer paste is cut there. Every list the game saves so reads
+    // back whole.
+    Hightext->setMaxLength(core::MaxNameLength);
 
     PanelOK = blackPanel(HighPanel, QStringLiteral("PanelOK"), QRect(134, 235, 266, 38));
     Imageok =

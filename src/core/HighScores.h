@@ -53,6 +53,16 @@ std::string fillSpaces(int errors);
 // "<set size> cards <fill><errors text> errors  <name>".
 std::string displayText(int setSize, std::string_view errorsText, int errors, std::string_view name);
 
+// The longest name the name entry takes, in characters (one byte each in the file): far above
+// any real name, and short enough that every file the game writes from its own entries reads
+// back whole (MaxHighScoreFileSize below).
+inline constexpr int MaxNameLength = 1000;
+// The longest display text of an entry: a set size and a wrong-move count of up to 11
+// characters each (a sign and ten digits), the words, the fill and the longest name.
+inline constexpr std::size_t MaxDisplayTextLength = 11 + std::char_traits<char>::length(" cards ") + 2 + 11 +
+                                                    std::char_traits<char>::length(" errors  ") +
+                                                    MaxNameLength;
+
 // Files a result: it replaces rank 9, then one bubble pass upward moves it past every entry it
 // ranks above (never past an equal one). Returns the rank where the new entry came to rest.
 int fileEntry(HighScoreList& list, const ScoreKey& key, std::string text);
@@ -78,6 +88,11 @@ std::string formatHighScoreFile(const HighScoreList& list);
 // this only stops a hostile or broken one (a single endless line) from filling the memory.
 // What lies beyond it reads as the end of the data.
 inline constexpr std::size_t HighScoreReadLimit = std::size_t{4} << 20; // 4 MiB
+// The largest file the game writes from entries made in the game: 18 key lines of up to 11
+// characters and 9 display texts, each with its CR LF. It must read back whole.
+inline constexpr std::size_t MaxHighScoreFileSize =
+    2 * RankCount * (11 + 2) + RankCount * (MaxDisplayTextLength + 2);
+static_assert(MaxHighScoreFileSize <= HighScoreReadLimit, "a saved list must read back whole");
 
 // Fills the buffer with up to `size` bytes and returns how many, 0 at the end; throws on error.
 using ByteSource = std::function<std::size_t(char* buffer, std::size_t size)>;
