@@ -4,10 +4,18 @@
 #include "FormFixture.h"
 #include "SaveLists.h"
 
+#include "HighScoreExample.h"
+
+#include "app/TeskraEarthUnit2.h"
 #include "core/Error.h"
 #include "core/HighScores.h"
 
+#include <QApplication>
+#include <QProcess>
+#include <QTest>
+
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -18,6 +26,7 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -130,4 +139,69 @@ TEST(SaveProcesses, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
         summary.c_str());
     EXPECT_GT(outcomes["old"], 0);
     EXPECT_GT(outcomes["new"], 0);
+}
+
+// The program as its entry starts it, in a child with the file-size limit signal at its default
+// action (which ends a process) and a file-size limit of 0: a one-player result is entered and
+// Enter pressed. The save must fail with the write error and leave the entry open.
+TEST(SaveProcesses, DISABLED_SaveUnderAFileSizeLimitChild) {
+    ASSERT_TRUE(qEnvironmentVariableIsSet("TESKRA_FSIZE_CHILD"));
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 0;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    testing_support::BoxCloser closer([](const testing_support::BoxCloser::Box& box) {
+        std::printf("BOX: %s\n", box.text.toUtf8().constData());
+        std::fflush(stdout);
+    });
+    auto form2 = StartProgram();
+    form2->Timer1->setEnabled(false);
+    form2->Timer1Timer(); // the main window, built, shown and activated
+    TForm1* form = form2->Form1();
+    ASSERT_NE(form, nullptr);
+    form->Timer2->setEnabled(false);
+    form->GameState.SetSize = 3;
+    form->Scoreboard.errors = 7;
+    form->showScoreboard();
+    form->CheckHighScore();
+    QTest::keyClicks(form->Hightext, QStringLiteral("Ann"));
+    QTest::keyClick(form->Hightext, Qt::Key_Return);
+    std::printf("NOTE: %s\n", form->SaveNote->caption().toUtf8().constData());
+    std::printf("ENTRY %s\n", form->Hightext->isEnabled() ? "open" : "closed");
+    std::printf("CHILD DONE\n");
+    std::fflush(stdout);
+    form->hide();
+    form2->hide();
+}
+
+TEST(SaveProcesses, TheGameUnderAFileSizeLimitReportsTheWriteErrorAndKeepsTheEntry) {
+    testing_support::TempWorkingDir dir;
+    const std::string folder = dir.path().string();
+    testing_support::writeBytes(core::HighScoreFileName, testing_support::workedExample);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TESKRA_FSIZE_CHILD"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setWorkingDirectory(QString::fromStdString(folder));
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=SaveProcesses.DISABLED_SaveUnderAFileSizeLimitChild")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString output = QString::fromUtf8(child.readAll());
+    const std::string out = output.toStdString();
+    ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << "the child was ended by a signal\n" << out;
+    EXPECT_EQ(child.exitCode(), 0) << out;
+    EXPECT_TRUE(output.contains(QStringLiteral("BOX: Cannot write file teskra.$$$: File too large.\n")))
+        << out;
+    EXPECT_TRUE(
+        output.contains(QStringLiteral("NOTE: Not saved. ENTER: try again. MENU: leave without saving.\n")))
+        << out;
+    EXPECT_TRUE(output.contains(QStringLiteral("ENTRY open\nCHILD DONE"))) << out;
+    EXPECT_EQ(testing_support::readBytes(core::HighScoreFileName), testing_support::workedExample);
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        EXPECT_EQ(entry.path().filename().string().rfind(core::HighScoreTempFileName, 0), std::string::npos)
+            << entry.path().filename().string() << " was left behind";
+    }
 }

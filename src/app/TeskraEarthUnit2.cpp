@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <csignal>
+
 TForm2::TForm2() : QWidget(nullptr) {
     // The window's text is the application title: until the main window exists this window
     // is the program's one taskbar entry.
@@ -102,6 +104,9 @@ void TForm2::closeEvent(QCloseEvent* event) {
 }
 
 std::unique_ptr<TForm2> StartProgram() {
+    // A write beyond a file-size limit (ulimit -f) fails with "File too large" and is reported
+    // like any other write error, instead of ending the program by the limit's signal.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication::setApplicationName(ui::applicationTitle());
     QApplication::setApplicationDisplayName(ui::applicationTitle());
     QIcon icon;

@@ -48,5 +48,6 @@ class TForm2 : public QWidget {
     bool showAgain_ = false; // hidden by StandBy while in view, not yet hidden by activation
 };
 
-// Program entry without the message loop: title, fonts, and the loading window, shown.
+// Program entry without the message loop: title, fonts, and the loading window, shown. It also
+// makes writes beyond a file-size limit fail with an error instead of ending the program.
 std::unique_ptr<TForm2> StartProgram();
