@@ -8,9 +8,10 @@
 #   2. a clone of this checkout's HEAD in it, and `bash test.sh` run there (chroot);
 #   3. `bash run.sh` there under an Xvfb of the root: the game must still run when its menu is
 #      up, and the screenshot must not be blank;
-#   4. `cpack -G DEB` there;
-#   5. a second bare root from the tarball: `apt-get install ./teskra-earth_*.deb`, the
-#      launcher started as a normal user under an Xvfb of this machine: the menu shows, the
+#   4. `cpack -G DEB` there: teskra-earth_*.deb and teskra-earth-data_*.deb;
+#   5. a second bare root from the tarball: both packages installed with `apt-get install`,
+#      `TeskraEarth --version` run as a normal user, then the launcher
+#      started as that user under an Xvfb of this machine: the menu shows, the
 #      high-score list shows a teskra.qwe seeded in the user's data folder, the file stays;
 #      then one whole one-player game played through X (scripts/play-one-player-game.sh) and
 #      a name typed: the game writes the result into the user's teskra.qwe, keeps the seeded
@@ -271,10 +272,12 @@ package() {
     in_root "$root1" bash -c "cd $checkout/build && cpack -G DEB" >"$work/cpack.log" 2>&1 ||
         { tail -30 "$work/cpack.log" >&2; fail "cpack"; }
     local deb
-    deb="$(ls "$root1$checkout"/build/teskra-earth_*.deb | head -1)"
-    cp "$deb" "$work/"
-    echo "package: $work/$(basename "$deb")"
-    dpkg-deb -f "$deb" Package Version Depends
+    for deb in "$root1$checkout"/build/teskra-earth_*.deb "$root1$checkout"/build/teskra-earth-data_*.deb; do
+        [ -f "$deb" ] || fail "cpack made no $(basename "$deb")"
+        cp "$deb" "$work/"
+        echo "package: $work/$(basename "$deb")"
+        dpkg-deb -f "$deb" Package Version Architecture Depends Recommends
+    done
 }
 
 # --- stage: install the package on a second bare root, start the launcher -------------------
@@ -282,23 +285,37 @@ package() {
 # the clicks and the screenshots come from this machine through the X socket.
 install_package() {
     make_root "$root2"
-    local deb
-    deb="$(ls "$work"/teskra-earth_*.deb | head -1)"
-    cp "$deb" "$root2/tmp/"
-    in_root "$root2" bash -c "apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq /tmp/$(basename "$deb")" \
+    local debs=() deb
+    for deb in "$work"/teskra-earth_*.deb "$work"/teskra-earth-data_*.deb; do
+        cp "$deb" "$root2/tmp/"
+        debs+=("/tmp/$(basename "$deb")")
+    done
+    in_root "$root2" bash -c "apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ${debs[*]}" \
         >"$work/install.log" 2>&1 || { tail -30 "$work/install.log" >&2; fail "apt-get install"; }
     in_root "$root2" useradd -m -s /bin/sh player
-    for file in bin/teskra-earth bin/TeskraEarth share/teskra-earth/snd.sdl \
-        share/applications/org.teskra.TeskraEarth.desktop; do
-        [ -e "$root2/usr/$file" ] || fail "the package did not install /usr/$file"
+    for file in games/teskra-earth games/TeskraEarth share/teskra-earth/snd.sdl \
+        share/applications/org.teskra.TeskraEarth.desktop share/man/man6/teskra-earth.6.gz \
+        share/doc/teskra-earth/changelog.gz share/doc/teskra-earth-data/copyright; do
+        [ -e "$root2/usr/$file" ] || fail "the packages did not install /usr/$file"
     done
+    # The program answers --version without a screen, found on the player's PATH (the
+    # launcher is kept for the first start below).
+    local version
+    version="$(chroot --userspec=player:player "$root2" /usr/bin/env -i HOME=/home/player \
+        PATH="$player_path" TeskraEarth --version | head -1)" || fail "TeskraEarth --version failed"
+    echo "as the player: TeskraEarth --version: $version"
+    [ "$version" = "Teskra Earth $(dpkg-deb -f "$work"/teskra-earth_*.deb Version)" ] ||
+        fail "TeskraEarth --version printed '$version'"
 }
+
+# Debian's default PATH for users, which holds /usr/games.
+player_path=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games
 
 # Starts the launcher as the user on this machine's Xvfb DISPLAY; prints the launcher's pid.
 start_launcher() {
     local display="$1"
     chroot --userspec=player:player "$root2" /usr/bin/env -i HOME=/home/player USER=player \
-        LANG=C.UTF-8 PATH=/usr/bin:/bin DISPLAY="$display" ALSOFT_DRIVERS=null \
+        LANG=C.UTF-8 PATH="$player_path" DISPLAY="$display" ALSOFT_DRIVERS=null \
         sh -c 'cd && exec teskra-earth' >>"$work/launcher.log" 2>&1 &
     echo $!
 }

@@ -48,6 +48,8 @@ teskra_packages=(
 # What only CI's stages in scripts/ci/ need, installed by the stage that needs it
 # (teskra_install_ci_packages).
 teskra_ci_packages=(
+    # the Debian packages checked as a distribution would (scripts/ci/40-package.sh)
+    lintian
     # the fresh-machine check: a bare Debian 12 root, and the game played there through X
     debootstrap
     python3
