@@ -132,6 +132,8 @@ install(FILES packaging/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz
 # the game cannot open its window on X, is a dependency; the sound-server back ends (the game
 # plays silently without a sound device) and Qt's Wayland plugin (XWayland serves otherwise)
 # are recommended.
+# The descriptions: the synopsis, then the long text in lines of at most 79 characters (and no
+# semicolon: each line is an item of a CMake list).
 set(teskra_game_description
   "memory card game with pictures of places around the world"
   "Up to 28 face-down cards lie over a map of the world, each face a picture of"
@@ -166,8 +168,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TESKRA_HOMEPAGE_URL})
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME teskra-earth)
-# The descriptions: the synopsis, then the long text in lines of at most 79 characters (and no
-# semicolon: each line is an item of a CMake list).
 list(JOIN teskra_game_description "\n" CPACK_DEBIAN_GAME_DESCRIPTION)
 set(CPACK_DEBIAN_GAME_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "teskra-earth-data (= ${PROJECT_VERSION}), qt6-qpa-plugins")
