@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/TeskraEarthunit.h"
 
+#include "app/KeyFocus.h"
+
 #include "core/HighScores.h"
 #include "ui/Fonts.h"
 
 #include <QCloseEvent>
 #include <QIcon>
+#include <QKeyEvent>
 
 #include <vector>
 
@@ -81,6 +84,7 @@ TForm1::TForm1(TForm2* loadingWindow) : QWidget(nullptr), Form2(loadingWindow) {
     buildHiddenControls();
     buildTimers();
     connectHandlers();
+    keyFocus = new app::KeyFocus(*this);
 }
 
 TForm1::~TForm1() = default;
@@ -381,6 +385,17 @@ void TForm1::connectHandlers() {
 
     Hightext->setOnKeyDown(
         [this](int key, Qt::KeyboardModifiers modifiers) { HightextKeyDown(key, modifiers); });
+}
+
+bool TForm1::event(QEvent* event) {
+    // The game's keys come here from the window, or unused from the name box; Tab and
+    // Shift+Tab too, before the widget's own focus chain would take them.
+    if (event->type() == QEvent::KeyPress && keyFocus != nullptr &&
+        keyFocus->keyPress(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {

@@ -16,6 +16,9 @@
 #include <QWidget>
 
 class TForm2;
+namespace app {
+class KeyFocus;
+}
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -32,6 +35,9 @@ class TForm1 : public QWidget {
     // The cue player the handlers call; the real player unless a test puts another in.
     core::CuePlayer& cues() { return *cues_; }
     void setCuePlayer(core::CuePlayer* player) { cues_ = player != nullptr ? player : &DGCAudio1; }
+
+    // The keyboard: the focused item, the keys and the focus ring (app/KeyFocus.h).
+    app::KeyFocus* keyFocus = nullptr;
 
     // ---- Components, bottom to top within each parent ---------------------------------------
     ui::Picture* imageanim = nullptr;
@@ -226,6 +232,7 @@ class TForm1 : public QWidget {
     void LoadSoundLibrary();
 
   protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

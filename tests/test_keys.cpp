@@ -1,0 +1,508 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The keyboard: keys pressed on the window move the focus over the menu strip and the board,
+// choose and turn through the handlers a click reaches, under the same locks, and the focus
+// ring shows only once a key has been pressed.
+#include "FormFixture.h"
+
+#include "app/KeyFocus.h"
+#include "core/Navigation.h"
+#include "core/Turn.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+using testing_support::clickOn;
+using testing_support::FormTest;
+
+namespace {
+
+// A key as the window system delivers it to the window.
+struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+const Key Left{Qt::Key_Left}, Right{Qt::Key_Right}, Up{Qt::Key_Up}, Down{Qt::Key_Down}, Tab{Qt::Key_Tab},
+    BackTab{Qt::Key_Backtab, Qt::ShiftModifier}, Space{Qt::Key_Space}, Return{Qt::Key_Return},
+    Escape{Qt::Key_Escape}, Home{Qt::Key_Home}, End{Qt::Key_End};
+
+// Counts the mouse events that reach any widget: the keyboard games must see none.
+class MouseCount : public QObject {
+  public:
+    MouseCount() { qApp->installEventFilter(this); }
+    ~MouseCount() override { qApp->removeEventFilter(this); }
+    int events = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            events += watched->isWidgetType() ? 1 : 0;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+class KeysTest : public FormTest {
+  protected:
+    void press(const Key& k) {
+        QTest::keyClick(form->windowHandle(), k.key, k.modifiers);
+        QApplication::processEvents();
+    }
+    void press(std::initializer_list<Key> keys) {
+        for (const Key& k : keys) {
+            press(k);
+        }
+    }
+
+    app::KeyFocus& keys() { return *form->keyFocus; }
+    std::string focused() {
+        QWidget* item = keys().focusedItem();
+        return item != nullptr ? item->objectName().toStdString() : "none";
+    }
+
+    // Everything the strip's choices leave: the pictures shown on it, the holders, the
+    // choices recorded, the sounds.
+    std::string stripState() {
+        std::string s;
+        for (QObject* child : form->PanelVal->children()) {
+            if (auto* w = qobject_cast<QWidget*>(child); w != nullptr && !w->isHidden()) {
+                s += w->objectName().toStdString() + " ";
+            }
+        }
+        s += "| game " + std::to_string(form->RaGrGame->itemIndex()) + " cards " +
+             std::to_string(form->RaGrCards->itemIndex()) + " level " +
+             std::to_string(form->RaGrLevel->itemIndex()) + " music " +
+             std::to_string(form->RaGrMusic->itemIndex()) + " | choice " +
+             std::to_string(static_cast<int>(form->GameState.GameChoice)) + " " +
+             std::to_string(form->GameState.CardsChoice) + " | menu " +
+             (form->NewPanel->isHidden() ? "closed" : "open") + " list " +
+             (form->HighPanel->isHidden() ? "hidden" : "shown") + " |";
+        for (const std::string& call : cues.calls) {
+            s += " " + call;
+        }
+        return s;
+    }
+
+    // Picks the choices the menu would hold and performs Start.
+    void start(int gameIndex, int cardsIndex, int levelIndex = 0) {
+        form->RaGrGame->setItemIndex(gameIndex);
+        form->RaGrCards->setItemIndex(cardsIndex);
+        form->RaGrLevel->setItemIndex(levelIndex);
+        form->OKClick();
+        QApplication::processEvents();
+        cues.clear();
+    }
+
+    std::vector<core::SpotCentre> cardsInPlay() {
+        std::vector<core::SpotCentre> cards;
+        for (int n = 1; n <= core::SpotCount; ++n) {
+            if (!form->Panel[n]->isHidden()) {
+                const QRectF r = form->Panel[n]->geometry();
+                cards.push_back({n, r.center().x(), r.center().y()});
+            }
+        }
+        return cards;
+    }
+
+    // The spots in play that hold the face.
+    std::vector<int> spotsOf(int face) {
+        std::vector<int> spots;
+        for (int n = 1; n <= core::SpotCount; ++n) {
+            if (form->GameState.CardFace[n] == face && form->GameState.OnBoard[n] == 1) {
+                spots.push_back(n);
+            }
+        }
+        return spots;
+    }
+
+    // The keys that take the focus from its card to the spot, found over the nearest-card rule
+    // on the cards in play (the arrows, Home and End), then pressed one by one; each must land
+    // where the rule says.
+    void goTo(int spot) {
+        const std::vector<core::SpotCentre> cards = cardsInPlay();
+        auto centre = [&](int n) {
+            for (const core::SpotCentre& c : cards) {
+                if (c.spot == n) {
+                    return c;
+                }
+            }
+            ADD_FAILURE() << "spot " << n << " is not in play";
+            return core::SpotCentre{};
+        };
+        auto next = [&](int from, const Key& k) {
+            switch (k.key) {
+            case Qt::Key_Home:
+                return cards.front().spot;
+            case Qt::Key_End:
+                return cards.back().spot;
+            default: {
+                const core::Direction d = k.key == Qt::Key_Left    ? core::Direction::Left
+                                          : k.key == Qt::Key_Right ? core::Direction::Right
+                                          : k.key == Qt::Key_Up    ? core::Direction::Up
+                                                                   : core::Direction::Down;
+                const int to = core::nearestInDirection(cards, centre(from), d);
+                return to != 0 ? to : from;
+            }
+            }
+        };
+        const int from = keys().focusedSpot();
+        ASSERT_NE(from, 0) << "no card has the focus";
+        std::map<int, std::pair<int, Key>> cameFrom; // spot: (previous spot, key)
+        std::vector<int> queue = {from};
+        cameFrom[from] = {0, Home};
+        for (std::size_t i = 0; i < queue.size() && cameFrom.count(spot) == 0; ++i) {
+            for (const Key& k : {Left, Right, Up, Down, Home, End}) {
+                const int to = next(queue[i], k);
+                if (cameFrom.count(to) == 0) {
+                    cameFrom[to] = {queue[i], k};
+                    queue.push_back(to);
+                }
+            }
+        }
+        ASSERT_EQ(cameFrom.count(spot), 1u) << "spot " << spot << " cannot be reached by keys";
+        std::vector<std::pair<Key, int>> path;
+        for (int at = spot; at != from; at = cameFrom[at].first) {
+            path.insert(path.begin(), {cameFrom[at].second, at});
+        }
+        for (const auto& [k, expected] : path) {
+            press(k);
+            ASSERT_EQ(keys().focusedSpot(), expected) << "key " << k.key;
+        }
+    }
+
+    // The window as it shows, with the animated pictures (the banner, the slideshow's static)
+    // blacked out: they move on with the clock between two grabs.
+    QImage stillGrab() {
+        QImage image = form->grab().toImage();
+        QPainter p(&image);
+        for (QWidget* moving :
+             {static_cast<QWidget*>(form->imageanim), static_cast<QWidget*>(form->Panelmove1),
+              static_cast<QWidget*>(form->Panelfakta)}) {
+            p.fillRect(QRect(moving->mapTo(form.get(), QPoint(0, 0)), moving->size()), Qt::black);
+        }
+        return image;
+    }
+
+    // Turns the cards by keys: to each card, then Space.
+    void turnByKeys(const std::vector<int>& spots) {
+        for (const int spot : spots) {
+            ASSERT_NO_FATAL_FAILURE(goTo(spot));
+            press(Space);
+        }
+    }
+};
+
+TEST_F(KeysTest, StripFocusWalksTheRowsSkipsHiddenEntriesAndChangesNothing) {
+    openMenuQuietly();
+    const std::string before = stripState();
+    struct Step {
+        Key key;
+        const char* focus;
+    };
+    const Step walk[] = {
+        {Left, "ImageOnePlayerTom"}, // the row's first entry: nothing further left
+        {Right, "Imageplayercomputertom"},
+        {Right, "Imageplayerplayertom"},
+        {Right, "Imageplayerplayertom"},
+        {Tab, "imagec2tom"},  // a row is entered at its chosen entry
+        {Left, "imagec2tom"}, // digit 1 is hidden in card mode
+        {Right, "Imagec3tom"},
+        {Right, "Imagec4tom"},
+        {Right, "Imagec5tom"},
+        {Right, "Imagec6tom"},
+        {Right, "Imagec7tom"},
+        {Right, "Imagec7tom"},
+        {Tab, "ImageOnMusictom"},
+        {Right, "ImageOffMusicTom"},
+        {Tab, "Imagestart"},
+        {Left, "Imagestart"},
+        {Tab, "Imagehigh"},
+        {Tab, "Imagequit"},
+        {Tab, "ImageOnePlayerTom"}, // round to the first row, at its chosen entry
+        {BackTab, "Imagequit"},
+        {BackTab, "Imagehigh"},
+        {BackTab, "Imagestart"},
+        {BackTab, "ImageOnMusictom"},
+        {BackTab, "imagec2tom"},
+    };
+    for (const Step& step : walk) {
+        press(step.key);
+        EXPECT_EQ(focused(), step.focus) << "after key " << step.key.key << " towards " << step.focus;
+    }
+    EXPECT_EQ(stripState(), before) << "moving the focus chose something or made a sound";
+}
+
+TEST_F(KeysTest, AFocusedEntryThatTheModeHidesGivesWayToTheLitDigit) {
+    openMenuQuietly();
+    press({Tab, Right, Right, Right, Right, Right}); // digit 7
+    ASSERT_EQ(focused(), "Imagec7tom");
+    clickOn(form->Imageplayercomputertom); // the mouse changes the mode: 6 and 7 go
+    EXPECT_EQ(focused(), "Imagec1tom");
+    press(Right);
+    EXPECT_EQ(focused(), "imagec2tom");
+    press({Right, Right, Right, Right});
+    EXPECT_EQ(focused(), "Imagec5tom") << "digits 6 and 7 are skipped in level mode";
+}
+
+TEST_F(KeysTest, ChoosingByKeyDoesWhatTheClickOnTheEntryDoes) {
+    struct Case {
+        const char* what;
+        std::vector<Key> keys;
+        std::vector<const char*> clicks; // the strip's pictures clicked instead
+        const char* focus;
+    };
+    const Case cases[] = {
+        {"player/computer", {Right, Space}, {"Imageplayercomputertom"}, "Imageplayercomputertom"},
+        {"the chosen type again: its lit picture takes the click",
+         {Space},
+         {"ImageOnePlayerTom"},
+         "ImageOnePlayerTom"},
+        {"level 5, with Return",
+         {Right, Return, Tab, Right, Right, Right, Right, Right, Right, Return},
+         {"Imageplayercomputertom", "Imagec5tom"},
+         "Imagec5tom"},
+        {"player/player, sets of 4",
+         {Right, Right, Space, Tab, Right, Right, Space},
+         {"Imageplayerplayertom", "Imagec4tom"},
+         "Imagec4tom"},
+        {"the lit ON turns the music off", {Tab, Tab, Space}, {"ImageOnMusic"}, "ImageOnMusictom"},
+        {"OFF, then ON again",
+         {Tab, Tab, Right, Space, Left, Space},
+         {"ImageOffMusicTom", "ImageOnMusictom"},
+         "ImageOnMusictom"},
+        {"HIGH-SCORE shows the list", {BackTab, BackTab, Space}, {"Imagehigh"}, "Imagehigh"},
+        {"START: the focus goes to the first card", {Tab, Tab, Tab, Return}, {"Imagestart"}, "Panel1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        buildForm();
+        openMenuQuietly();
+        for (const Key& k : c.keys) {
+            press(k);
+        }
+        EXPECT_EQ(focused(), c.focus);
+        const std::string byKeys = stripState();
+
+        buildForm();
+        openMenuQuietly();
+        for (const char* name : c.clicks) {
+            // The middle of the click area (or of the command's picture), where the key clicks.
+            auto* area = form->PanelVal->findChild<ui::Picture*>(QString::fromLatin1(name));
+            ASSERT_NE(area, nullptr) << name;
+            clickOn(form->PanelVal, area->geometry().center());
+        }
+        EXPECT_EQ(byKeys, stripState());
+    }
+}
+
+TEST_F(KeysTest, BoardArrowsGoToTheNearestCardThatWayHomeAndEndToTheFirstAndLast) {
+    openMenuQuietly();
+    start(0, 0); // sets of two: spots 1 to 20
+    EXPECT_EQ(keys().focusedSpot(), 1) << "a new game starts on its first card";
+    press(End);
+    EXPECT_EQ(keys().focusedSpot(), cardsInPlay().back().spot);
+    press(Home);
+    EXPECT_EQ(keys().focusedSpot(), 1);
+    // On the layout: 12 lies just above 6 and 7 just below it; to its right 18 (160 along, 32
+    // across) beats 13 (112 along but 64 across); left of 1, 16 lies level with it, while 14,
+    // nearer, lies further down than across.
+    struct Case {
+        int from;
+        Key key;
+        int to;
+    };
+    for (const Case& c : {Case{6, Up, 12}, Case{6, Down, 7}, Case{6, Right, 18}, Case{1, Left, 16}}) {
+        SCOPED_TRACE("from " + std::to_string(c.from) + " key " + std::to_string(c.key.key));
+        ASSERT_NO_FATAL_FAILURE(goTo(c.from));
+        press(c.key);
+        EXPECT_EQ(keys().focusedSpot(), c.to);
+    }
+    EXPECT_TRUE(cues.calls.empty()) << "moving the focus made a sound";
+    for (int n = 1; n <= core::SpotCount; ++n) {
+        EXPECT_EQ(form->Panel[n]->bevelInner(), ui::Bevel::None) << "moving the focus turned spot " << n;
+    }
+}
+
+TEST_F(KeysTest, EveryCardInPlayIsReachedByTheArrowsAloneForEverySetSize) {
+    openMenuQuietly();
+    for (int cards = 0; cards <= 5; ++cards) {
+        SCOPED_TRACE("set size " + std::to_string(cards + 2));
+        start(0, cards);
+        const std::vector<core::SpotCentre> inPlay = cardsInPlay();
+        std::set<int> reached = {inPlay.front().spot};
+        std::vector<core::SpotCentre> queue = {inPlay.front()};
+        for (std::size_t i = 0; i < queue.size(); ++i) {
+            for (const core::Direction d : {core::Direction::Left, core::Direction::Right,
+                                            core::Direction::Up, core::Direction::Down}) {
+                const int to = core::nearestInDirection(inPlay, queue[i], d);
+                if (to != 0 && reached.insert(to).second) {
+                    queue.push_back(*std::find_if(inPlay.begin(), inPlay.end(),
+                                                  [to](const core::SpotCentre& c) { return c.spot == to; }));
+                }
+            }
+        }
+        EXPECT_EQ(reached.size(), inPlay.size());
+    }
+}
+
+TEST_F(KeysTest, SpaceOrReturnTurnsTheFocusedCardAndALockedBoardTakesNoCardKey) {
+    openMenuQuietly();
+    start(0, 0);
+    const std::vector<int> pair = spotsOf(1);
+    ASSERT_EQ(pair.size(), 2u);
+    ASSERT_NO_FATAL_FAILURE(turnByKeys({pair[0]}));
+    EXPECT_EQ(cues.calls, std::vector<std::string>{"Replay 3"});
+    EXPECT_EQ(form->Panel[pair[0]]->bevelInner(), ui::Bevel::Lowered);
+    EXPECT_EQ(form->GameState.TurnSpots[1], pair[0]);
+    press(Space); // the card is face up: its click reaches nothing
+    EXPECT_EQ(cues.calls, std::vector<std::string>{"Replay 3"});
+    EXPECT_EQ(form->GameState.TurnSpots[2], 0);
+
+    ASSERT_NO_FATAL_FAILURE(goTo(pair[1]));
+    press(Return);
+    EXPECT_EQ(form->GameState.TurnSpots[2], pair[1]);
+    ASSERT_FALSE(form->SpelPanel->isEnabled()) << "a complete turn locks the board";
+    ASSERT_TRUE(form->Timer1->enabled());
+
+    cues.clear();
+    const int held = keys().focusedSpot();
+    press({Left, Right, Up, Down, Home, End, Space, Return, Escape});
+    EXPECT_EQ(keys().focusedSpot(), held);
+    EXPECT_TRUE(cues.calls.empty());
+    EXPECT_TRUE(form->NewPanel->isHidden()) << "MENU's key opened the menu while the turn waits";
+    EXPECT_EQ(form->GameState.TurnSpots[3], 0);
+
+    // The set leaves: the focus goes to the card still in play nearest to where it was.
+    QSignalSpy moved(&keys(), &app::KeyFocus::focusChanged);
+    const QPointF was = QRectF(form->Panel[held]->geometry()).center();
+    form->Timer1->fire();
+    QApplication::processEvents();
+    ASSERT_TRUE(form->Panel[pair[0]]->isHidden() && form->Panel[pair[1]]->isHidden());
+    const int expected = core::nearestTo(cardsInPlay(), was.x(), was.y());
+    EXPECT_EQ(keys().focusedSpot(), expected);
+    ASSERT_EQ(moved.count(), 1);
+    EXPECT_EQ(moved.at(0).at(0).value<QWidget*>(), form->Panel[expected]);
+}
+
+TEST_F(KeysTest, EscapeOnTheBoardIsTheClickOnMenu) {
+    std::string byClick;
+    for (const bool byKey : {false, true}) {
+        buildForm();
+        openMenuQuietly();
+        start(0, 1);
+        if (byKey) {
+            press(Escape);
+        } else {
+            clickOn(form->Imagemenu);
+        }
+        std::string s = form->NewPanel->isHidden() ? "menu closed" : "menu open";
+        for (const std::string& call : cues.calls) {
+            s += " " + call;
+        }
+        if (!byKey) {
+            byClick = s;
+        } else {
+            EXPECT_EQ(s, byClick);
+        }
+    }
+    EXPECT_EQ(byClick.rfind("menu open", 0), 0u);
+}
+
+TEST_F(KeysTest, NoKeyReachesTheBoardOrMenuDuringTheComputersTurn) {
+    openMenuQuietly();
+    start(1, 0);
+    const std::vector<int> first = spotsOf(1), second = spotsOf(2);
+    ASSERT_NO_FATAL_FAILURE(turnByKeys({first[0], second[0]}));
+    form->Timer1->fire(); // a miss: the computer's turn
+    QApplication::processEvents();
+    ASSERT_TRUE(form->TimerComp->enabled());
+    ASSERT_FALSE(form->SpelPanel->isEnabled());
+    cues.clear();
+    const int held = keys().focusedSpot();
+    press({Right, Down, Space, Return, Escape, Home});
+    EXPECT_EQ(keys().focusedSpot(), held);
+    EXPECT_TRUE(cues.calls.empty());
+    EXPECT_EQ(form->GameState.TurnSpots[1], 0) << "a key turned a card in the computer's turn";
+    EXPECT_TRUE(form->NewPanel->isHidden());
+}
+
+TEST_F(KeysTest, ReturnAndEscapeStandForOkWhileTheListIsShownOnTheMenu) {
+    openMenuQuietly();
+    press({BackTab, BackTab}); // HIGH-SCORE
+    for (const Key& ok : {Escape, Return}) {
+        SCOPED_TRACE(ok.key);
+        ASSERT_EQ(focused(), "Imagehigh");
+        press(Space);
+        ASSERT_FALSE(form->HighPanel->isHidden());
+        cues.clear();
+        press(ok);
+        EXPECT_TRUE(form->HighPanel->isHidden());
+        EXPECT_EQ(cues.calls, std::vector<std::string>{"Play 9"});
+    }
+    press(Escape); // the list is not shown: Escape on the menu does nothing
+    EXPECT_TRUE(form->HighPanel->isHidden());
+    EXPECT_FALSE(form->NewPanel->isHidden());
+}
+
+TEST_F(KeysTest, TheRingShowsFromTheFirstKeyAndAMouseClickLeavesEveryPixelAsBefore) {
+    openMenuQuietly();
+    struct Screen {
+        const char* what;
+        std::function<void()> open;
+        Key key;
+        QWidget* clickTarget; // a click there does nothing but hide the ring
+    };
+    const Screen screens[] = {
+        {"menu strip", [] {}, Tab, form->StorBild1},
+        {"board", [this] { start(0, 0); }, Right, form->Bakgrund2},
+    };
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.what);
+        screen.open();
+        if (auto* ring = form->findChild<QWidget*>(QStringLiteral("FocusRing")); ring != nullptr) {
+            ASSERT_FALSE(ring->isVisible());
+        } else {
+            ASSERT_STREQ(screen.what, "menu strip") << "the ring is made at the first key";
+        }
+        const QImage before = stillGrab();
+        press(screen.key);
+        ASSERT_TRUE(keys().ringShown());
+        auto* ring = form->findChild<QWidget*>(QStringLiteral("FocusRing"));
+        ASSERT_NE(ring, nullptr);
+        EXPECT_TRUE(ring->isVisible());
+        EXPECT_EQ(ring->geometry(), keys().focusedRect().adjusted(-4, -4, 4, 4));
+        EXPECT_NE(stillGrab(), before) << "no ring drawn";
+        // A click where nothing answers it: on the menu's picture or the map, clear of cards.
+        QPoint at;
+        for (int y = 5; y < screen.clickTarget->height() && at.isNull(); y += 7) {
+            for (int x = 5; x < screen.clickTarget->width() && at.isNull(); x += 7) {
+                if (testing_support::widgetAt(form.get(),
+                                              screen.clickTarget->mapTo(form.get(), QPoint(x, y))) ==
+                    screen.clickTarget) {
+                    at = QPoint(x, y);
+                }
+            }
+        }
+        ASSERT_FALSE(at.isNull());
+        clickOn(screen.clickTarget, at);
+        EXPECT_FALSE(keys().ringShown());
+        EXPECT_FALSE(ring->isVisible());
+        EXPECT_EQ(stillGrab(), before) << "the window differs once the ring is hidden";
+    }
+}
+
+} // namespace
