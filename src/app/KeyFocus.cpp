@@ -255,7 +255,8 @@ bool KeyFocus::keyPress(const QKeyEvent& event) {
     const int key = event.key();
     bool taken = false;
     if (form_.nameEntryOpen()) {
-        // The name box keeps every key it uses; Escape comes through it and stands for MENU.
+        // The name box keeps every key it uses (Return and Enter included, which file the
+        // name); the others come on from it, and of them only Escape counts: it stands for MENU.
         taken = key == Qt::Key_Escape && clickMenu();
     } else if (form_.HighPanel->isVisible() && form_.Imageok->isVisible() &&
                (key == Qt::Key_Return || key == Qt::Key_Enter ||

@@ -561,6 +561,11 @@ void EditBox::keyPressEvent(QKeyEvent* event) {
         runHandler([this, key, modifiers] { onKeyDown_(key, modifiers); });
     }
     QLineEdit::keyPressEvent(event);
+    // Return and Enter end what is typed: the hook has acted on them, and they go no further
+    // (the window would otherwise take the same press as one of its own keys).
+    if (onKeyDown_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->accept();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

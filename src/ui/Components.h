@@ -258,7 +258,8 @@ class Timer : public QObject {
     Handler handler_;
 };
 
-// A single-line edit box with a key-down hook that sees each key before the box does.
+// A single-line edit box with a key-down hook that sees each key before the box does. With a
+// hook, Return and Enter stop at the box; other keys it does not use go on to its parents.
 class EditBox : public QLineEdit {
     Q_OBJECT
   public:
