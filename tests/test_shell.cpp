@@ -5,11 +5,16 @@
 #include "core/Placement.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
+#include <fstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 using testing_support::clickOn;
 using testing_support::FormTest;
@@ -150,16 +155,18 @@ TEST_F(FormTest, HiddenControlsAndTimersAsBuilt) {
         ui::Timer* timer;
         int interval;
         bool enabled;
+        Qt::TimerType type; // the slideshow's ticks come on the animations' coarse clock
     };
     const TimerState timers[] = {
-        {form->Timer1, 2000, false}, {form->TimerOm, 50, false}, {form->TimerStart, 2000, false},
-        {form->Timer2, 1000, true},  {form->Timer3, 200, true},  {form->TimerComp, 500, false},
+        {form->Timer1, 2000, false, Qt::PreciseTimer},    {form->TimerOm, 50, false, Qt::CoarseTimer},
+        {form->TimerStart, 2000, false, Qt::PreciseTimer}, {form->Timer2, 1000, true, Qt::PreciseTimer},
+        {form->Timer3, 200, true, Qt::PreciseTimer},      {form->TimerComp, 500, false, Qt::PreciseTimer},
     };
     for (const TimerState& t : timers) {
         SCOPED_TRACE(t.timer->objectName().toStdString());
         EXPECT_EQ(t.timer->interval(), t.interval);
         EXPECT_EQ(t.timer->enabled(), t.enabled);
-        EXPECT_EQ(t.timer->timerType(), Qt::PreciseTimer);
+        EXPECT_EQ(t.timer->timerType(), t.type);
     }
 }
 
@@ -251,6 +258,99 @@ TEST(TimerFlag, EnablingAnEnabledTimerChangesNothingAndADisabledOneStartsAFreshI
     EXPECT_EQ(ticks, 0);
     timer.fire();
     EXPECT_EQ(ticks, 1);
+}
+
+namespace {
+// How often this thread has slept (given up the processor while waiting) so far.
+long sleepsOfThisThread() {
+    std::ifstream status("/proc/thread-self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
+            return std::stol(line.substr(24));
+        }
+    }
+    return -1;
+}
+} // namespace
+
+// A timer on the shared clock ticks in the very wake-up in which the animations step (the
+// thread does not sleep between the two), and a box its handler opens leaves the clock and
+// the animations running while the timer itself waits for the box.
+TEST(SharedWakeUp, ASharedTimerTicksInTheWakeUpOfAnAnimationFrame) {
+    ASSERT_GE(sleepsOfThisThread(), 0);
+    ui::Animation banner(QStringLiteral(":/pictures/imageanim.gif"));
+    ASSERT_TRUE(banner.isValid());
+    ASSERT_EQ(banner.currentDelay(), 50);
+    std::vector<long> framesAt;
+    QObject::connect(&banner, &ui::Animation::changed, [&] { framesAt.push_back(sleepsOfThisThread()); });
+    std::vector<long> ticksAt;
+    QEventLoop loop;
+    ui::Timer slideshow(nullptr, "t", 50, false, [&] {
+        ticksAt.push_back(sleepsOfThisThread());
+        if (ticksAt.size() == 10) {
+            loop.quit();
+        }
+    });
+    slideshow.shareWakeUps();
+    EXPECT_EQ(slideshow.timerType(), Qt::CoarseTimer);
+    banner.setPaused(false);
+    QTimer::singleShot(20, &slideshow, [&] { slideshow.setEnabled(true); }); // out of step with the clock
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_EQ(ticksAt.size(), 10u);
+    for (long at : ticksAt) {
+        EXPECT_NE(std::find(framesAt.begin(), framesAt.end(), at), framesAt.end())
+            << "a tick after " << at << " sleeps of the thread, with no frame since the last sleep";
+    }
+
+    // Its handler opens a box (a loop of its own): the animation steps on, the timer waits.
+    int calls = 0;
+    std::size_t framesInBox = 0;
+    slideshow.setHandler([&] {
+        if (++calls > 1) {
+            return;
+        }
+        QEventLoop box;
+        const std::size_t before = framesAt.size();
+        QObject::connect(&banner, &ui::Animation::changed, &box, [&] {
+            if (framesAt.size() >= before + 5) {
+                box.quit();
+            }
+        });
+        QTimer::singleShot(20000, &box, &QEventLoop::quit);
+        box.exec();
+        framesInBox = framesAt.size() - before;
+        EXPECT_EQ(calls, 1) << "the handler ran again while its box was open";
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(calls >= 2, 30000);
+    EXPECT_GE(framesInBox, 5u);
+}
+
+TEST(SharedWakeUp, AHeldSharedTimerDropsItsTicksAndADisabledOneLeavesTheClock) {
+    int ticks = 0;
+    ui::Timer timer(nullptr, "t", 30, false, [&] { ++ticks; });
+    timer.shareWakeUps();
+    EXPECT_EQ(timer.remainingTime(), -1);
+    timer.holdTicks(true);
+    timer.setEnabled(true);
+    EXPECT_GE(timer.remainingTime(), 0);
+    int clockTicks = 0;
+    ui::Timer counter(nullptr, "c", 30, true, [&] { ++clockTicks; });
+    counter.shareWakeUps();
+    QTRY_VERIFY_WITH_TIMEOUT(clockTicks >= 4, 10000);
+    EXPECT_EQ(ticks, 0);
+    timer.holdTicks(false);
+    QTRY_VERIFY_WITH_TIMEOUT(ticks >= 2, 10000);
+    timer.setEnabled(false);
+    EXPECT_EQ(timer.remainingTime(), -1);
+    QCoreApplication::processEvents(); // a tick already on its way is dropped too
+    const int stopped = ticks;
+    const int clockNow = clockTicks;
+    QTRY_VERIFY_WITH_TIMEOUT(clockTicks >= clockNow + 4, 10000);
+    EXPECT_EQ(ticks, stopped);
+    timer.fire();
+    EXPECT_EQ(ticks, stopped + 1);
 }
 
 TEST(ErrorReport, ErrorEndsOnlyItsHandlerAndShowsTheBox) {

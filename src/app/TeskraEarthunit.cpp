@@ -340,6 +340,8 @@ void TForm1::buildHiddenControls() {
 void TForm1::buildTimers() {
     Timer1 = new ui::Timer(this, QStringLiteral("Timer1"), 2000, false);
     TimerOm = new ui::Timer(this, QStringLiteral("TimerOm"), 50, false);
+    // The slideshow's ticks come with the animations' frames, in the same wake-up.
+    TimerOm->shareWakeUps();
     TimerStart = new ui::Timer(this, QStringLiteral("TimerStart"), 2000, false);
     Timer2 = new ui::Timer(this, QStringLiteral("Timer2"), 1000, true);
     Timer3 = new ui::Timer(this, QStringLiteral("Timer3"), 200, true);

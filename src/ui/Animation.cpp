@@ -2,14 +2,13 @@
 #include "ui/Animation.h"
 
 #include "ui/ScreenPixels.h"
+#include "ui/SharedClock.h"
 
 #include <QPainter>
 #include <QSignalBlocker>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
-#include <numeric>
 
 namespace ui {
 
@@ -20,61 +19,6 @@ constexpr int FallbackDelayMs = 100;
 
 int usableDelay(int delay) {
     return delay > 0 ? delay : FallbackDelayMs;
-}
-
-// The one clock every running animation steps on. It ticks at the greatest common divisor of
-// the delays of the frames shown, so frames that are due together step in the same tick and
-// reach the screen in one paint.
-class Clock : public QObject {
-  public:
-    Clock() {
-        connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
-    }
-
-    void add(Animation* animation) {
-        if (std::find(running_.begin(), running_.end(), animation) == running_.end()) {
-            running_.push_back(animation);
-        }
-        retime();
-    }
-
-    void remove(Animation* animation) {
-        running_.erase(std::remove(running_.begin(), running_.end(), animation), running_.end());
-        retime();
-    }
-
-  private:
-    void retime() {
-        int interval = 0;
-        for (const Animation* a : running_) {
-            interval = std::gcd(interval, a->currentDelay());
-        }
-        if (interval == 0) {
-            timer_.stop();
-            return;
-        }
-        interval = std::max(interval, 10);
-        if (!timer_.isActive() || timer_.interval() != interval) {
-            timer_.start(interval);
-        }
-    }
-
-    void tick() {
-        const int interval = timer_.interval();
-        const std::vector<Animation*> due = running_; // a step may not change the list, but be safe
-        for (Animation* a : due) {
-            a->advance(interval);
-        }
-        retime();
-    }
-
-    QTimer timer_;
-    std::vector<Animation*> running_;
-};
-
-Clock& clock() {
-    static Clock* const shared = new Clock; // lives as long as the program
-    return *shared;
 }
 
 // Frames are compared in squares of this many screen pixels.
@@ -165,7 +109,7 @@ Animation::Animation(const QString& fileName) : fileName_(fileName), fileRatio_(
 
 Animation::~Animation() {
     if (running_) {
-        clock().remove(this);
+        SharedClock::instance().remove(this);
     }
 }
 
@@ -185,9 +129,9 @@ void Animation::setPaused(bool paused) {
     }
     running_ = !paused;
     if (running_) {
-        clock().add(this);
+        SharedClock::instance().add(this);
     } else {
-        clock().remove(this);
+        SharedClock::instance().remove(this);
     }
 }
 

@@ -9,6 +9,8 @@
 // round, one at a time as they come due. Every animation of the program steps on one shared
 // clock, so frames that are due together are painted and sent to the screen together.
 
+#include "ui/SharedClock.h"
+
 #include <QImage>
 #include <QImageReader>
 #include <QObject>
@@ -25,7 +27,7 @@ class QPainter;
 
 namespace ui {
 
-class Animation : public QObject {
+class Animation : public QObject, private SharedClock::Client {
     Q_OBJECT
   public:
     // The animation in a picture file (a resource path; "@2x" and "@3x" files hold that many
@@ -40,7 +42,8 @@ class Animation : public QObject {
     QSize frameSize() const { return logicalSize_; }
     bool hasAlphaChannel() const { return hasAlpha_; }
 
-    // Runs or pauses the animation on the shared clock; a paused one keeps its frame.
+    // Runs or pauses the animation on the shared clock (ui::SharedClock); a paused one keeps
+    // its frame.
     void setPaused(bool paused);
     // Shows the next frame (after the last, the first again).
     void jumpToNextFrame();
@@ -58,6 +61,10 @@ class Animation : public QObject {
     int currentDelay() const;
     // Steps the animation by this many milliseconds of the clock.
     void advance(int milliseconds);
+
+  private:
+    int tickInterval() const override { return running_ ? currentDelay() : 0; }
+    void clockTick(int milliseconds) override { advance(milliseconds); }
 
   signals:
     // These logical pixels of the picture changed.

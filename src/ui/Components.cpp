@@ -4,6 +4,7 @@
 #include "ui/ScreenPixels.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetrics>
 #include <QImageReader>
@@ -509,17 +510,81 @@ void ChoiceHolder::setItemIndex(int index) {
 }
 
 // ---------------------------------------------------------------------------------------------
+namespace {
+qint64 monotonicMs() {
+    static const QElapsedTimer start = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return start.elapsed();
+}
+} // namespace
+
 Timer::Timer(QObject* parent, const QString& name, int intervalMs, bool enabled, Handler handler)
     : QObject(parent), handler_(std::move(handler)) {
     setObjectName(name);
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(intervalMs);
-    connect(&timer_, &QTimer::timeout, this, [this] {
-        if (!held_) {
-            runHandler(handler_);
-        }
-    });
+    connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
     setEnabled(enabled);
+}
+
+Timer::~Timer() {
+    if (shared_) {
+        SharedClock::instance().remove(this);
+    }
+}
+
+void Timer::tick() {
+    if (!held_ && !ticking_) {
+        ticking_ = true;
+        runHandler(handler_);
+        ticking_ = false;
+    }
+}
+
+void Timer::shareWakeUps() {
+    if (shared_) {
+        return;
+    }
+    shared_ = true;
+    if (enabled_) {
+        timer_.stop();
+        startInterval();
+    }
+}
+
+void Timer::startInterval() {
+    if (shared_) {
+        dueMs_ = monotonicMs() + timer_.interval();
+        SharedClock::instance().add(this);
+    } else {
+        timer_.start();
+    }
+}
+
+void Timer::clockTick(int) {
+    const qint64 now = monotonicMs();
+    const int interval = std::max(timer_.interval(), 1);
+    // The clock's tick nearest the time due is this timer's tick.
+    if (now < dueMs_ - interval / 2) {
+        return;
+    }
+    dueMs_ += interval;
+    if (dueMs_ <= now) { // the program stood still: one tick, then on from now, as QTimer does
+        dueMs_ = now + interval;
+    }
+    // Run after the clock's tick, in the same wake-up, so that a box the handler opens leaves
+    // the clock and the animations running.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (enabled_) {
+                tick();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void Timer::setEnabled(bool on) {
@@ -528,7 +593,9 @@ void Timer::setEnabled(bool on) {
     }
     enabled_ = on;
     if (on) {
-        timer_.start();
+        startInterval();
+    } else if (shared_) {
+        SharedClock::instance().remove(this);
     } else {
         timer_.stop();
     }
@@ -536,6 +603,16 @@ void Timer::setEnabled(bool on) {
 
 void Timer::setInterval(int ms) {
     timer_.setInterval(ms); // a running QTimer restarts with the new interval
+    if (shared_ && enabled_) {
+        startInterval();
+    }
+}
+
+int Timer::remainingTime() const {
+    if (!shared_) {
+        return timer_.remainingTime();
+    }
+    return enabled_ ? static_cast<int>(std::max<qint64>(0, dueMs_ - monotonicMs())) : -1;
 }
 
 void Timer::fire() {

@@ -15,6 +15,7 @@
 
 #include "ui/Animation.h"
 #include "ui/Handler.h"
+#include "ui/SharedClock.h"
 
 #include <QColor>
 #include <QImage>
@@ -230,16 +231,23 @@ class ChoiceHolder : public HiddenControl {
 
 // A message-loop timer. Enabling a disabled timer starts a fresh interval; setting the flag
 // to the value it already has changes nothing. It never fires before its interval is over.
-class Timer : public QObject {
+class Timer : public QObject, private SharedClock::Client {
     Q_OBJECT
   public:
     Timer(QObject* parent, const QString& name, int intervalMs, bool enabled, Handler handler = {});
+    ~Timer() override;
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
     int interval() const { return timer_.interval(); }
     void setInterval(int ms);
     void setHandler(Handler handler) { handler_ = std::move(handler); }
+
+    // From now on the timer ticks on the shared clock of the animations (ui::SharedClock)
+    // instead of on its own precise one, so that its ticks and the animations' frames come in
+    // one wake-up: a tick may then come up to half an interval early or late, and the ticks
+    // keep their rate. Only for a timer whose ticks need no precision.
+    void shareWakeUps();
 
     // Runs the handler as a tick of the timer would (tests drive timers this way).
     void fire();
@@ -248,13 +256,21 @@ class Timer : public QObject {
     void holdTicks(bool held) { held_ = held; }
 
     // Milliseconds left of the running interval (-1 while disabled) and the timer's precision.
-    int remainingTime() const { return timer_.remainingTime(); }
-    Qt::TimerType timerType() const { return timer_.timerType(); }
+    int remainingTime() const;
+    Qt::TimerType timerType() const { return shared_ ? Qt::CoarseTimer : timer_.timerType(); }
 
   private:
+    int tickInterval() const override { return enabled_ ? timer_.interval() : 0; }
+    void clockTick(int milliseconds) override;
+    void tick();
+    void startInterval();
+
     QTimer timer_;
     bool enabled_ = false;
     bool held_ = false;
+    bool shared_ = false;
+    bool ticking_ = false;  // its handler runs (a box it opened runs a loop of its own)
+    qint64 dueMs_ = 0;      // on the shared clock: when the next tick is due (monotonic ms)
     Handler handler_;
 };
 
