@@ -268,6 +268,39 @@ TEST_F(ScoresTest, ANameAtTheLimitIsSavedAndReadBackWhole) {
     EXPECT_TRUE(closer.boxes.empty()) << closer.texts().join(" | ").toStdString();
 }
 
+// A list an editor saved with a byte-order mark is damaged: its message and the default list;
+// the first save keeps it as teskra.qwe.damaged and says so, later saves keep nothing more.
+TEST_F(ScoresTest, ADamagedListIsKeptBesideTheNewOneByTheFirstSave) {
+    const std::string damaged = "\xEF\xBB\xBF" + workedExample;
+    startWith(damaged);
+    EXPECT_EQ(closer.texts(), QStringList{QString::fromUtf8("'\xC3\xAF\xC2\xBB\xC2\xBF"
+                                                            "2' is not a valid integer value.")});
+    expectDefaultList();
+    EXPECT_EQ(readBytes(core::HighScoreFileName), damaged) << "the damaged file is not touched at start";
+    EXPECT_FALSE(std::filesystem::exists(core::DamagedHighScoreFileName));
+
+    finishGame(3, 4);
+    QTest::keyClicks(form->Hightext, QStringLiteral("first"));
+    pressEnter();
+    expectEntryOpen(false);
+    EXPECT_EQ(readBytes(core::DamagedHighScoreFileName), damaged);
+    EXPECT_EQ(form->SaveNote->caption(), QStringLiteral("The damaged list was kept as teskra.qwe.damaged."));
+    EXPECT_NE(readBytes(core::HighScoreFileName).find("first"), std::string::npos);
+
+    finishGame(3, 2);
+    QTest::keyClicks(form->Hightext, QStringLiteral("second"));
+    pressEnter();
+    expectEntryOpen(false);
+    EXPECT_EQ(form->SaveNote->caption(), QString());
+    EXPECT_EQ(readBytes(core::DamagedHighScoreFileName), damaged);
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        files += entry.path().filename().string().rfind(core::DamagedHighScoreFileName, 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(files, 1);
+    EXPECT_EQ(closer.texts().size(), 1);
+}
+
 TEST_F(ScoresTest, NameBoxTakesOnlyCharactersTheFileCanHold) {
     start();
     finishGame(2, 1);

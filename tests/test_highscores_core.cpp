@@ -316,14 +316,113 @@ TEST(HighScoreFile, SaveNeverFollowsALinkNorWritesIntoAnExistingFile) {
         EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status("wd/teskra.qwe")));
         EXPECT_EQ(std::filesystem::hard_link_count("wd/teskra.qwe"), 1u);
         EXPECT_EQ(readBytes("wd/teskra.qwe"), formatHighScoreFile(list));
-        // Nothing but what was planted is left beside it.
+        // Nothing but what was planted is left beside it (and the save's lock file).
         int entries = 0;
         for (const auto& entry : std::filesystem::directory_iterator("wd")) {
-            (void)entry;
-            ++entries;
+            entries += entry.path().filename() != HighScoreLockFileName ? 1 : 0;
         }
         EXPECT_LE(entries, 2);
     }
+}
+
+// A damaged list that was read is kept under the first free damaged name when the save
+// replaces it, if it is still the file that was read; an earlier damaged file is never touched.
+TEST(HighScoreFile, SaveKeepsTheDamagedFileThatWasReadBesideTheNewList) {
+    testing_support::TempWorkingDir dir;
+    const std::string damaged = "\xEF\xBB\xBF" + workedExample;
+    struct Case {
+        const char* what;
+        std::function<void()> afterRead; // what happens between the read and the save
+        const char* keptAs;              // nullptr: nothing is kept
+        std::vector<std::pair<std::string, std::string>> earlier; // names planted before, kept as they are
+    };
+    const std::vector<Case> cases = {
+        {"still the file read", [] {}, "teskra.qwe.damaged", {}},
+        {"earlier damaged files beside it",
+         [] {},
+         "teskra.qwe.damaged.2",
+         {{"teskra.qwe.damaged", "first"}, {"teskra.qwe.damaged.1", "second"}}},
+        {"a link of the damaged name",
+         [] { std::filesystem::create_symlink("elsewhere", "teskra.qwe.damaged"); },
+         "teskra.qwe.damaged.1",
+         {}},
+        {"rewritten since it was read",
+         [] { saveHighScoreFile({}, testing_support::oldList()); },
+         nullptr,
+         {}},
+        {"gone since it was read", [] { std::filesystem::remove(HighScoreFileName); }, nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : std::filesystem::directory_iterator(".")) {
+            std::filesystem::remove_all(entry.path());
+        }
+        for (const auto& [name, bytes] : c.earlier) {
+            writeBytes(name, bytes);
+        }
+        writeBytes(HighScoreFileName, damaged);
+        FileIdentity identity;
+        const auto data = readHighScoreFile(HighScoreFileName, &identity);
+        ASSERT_TRUE(data.has_value());
+        EXPECT_THROW(parseHighScoreFile(*data), Error);
+        c.afterRead();
+
+        const std::string kept = saveHighScoreFile({}, testing_support::newList(), identity);
+        EXPECT_EQ(readBytes(HighScoreFileName), formatHighScoreFile(testing_support::newList()));
+        for (const auto& [name, bytes] : c.earlier) {
+            EXPECT_EQ(readBytes(name), bytes) << name;
+        }
+        int damagedFiles = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(".")) {
+            const std::string name = entry.path().filename().string();
+            damagedFiles += name.rfind(DamagedHighScoreFileName, 0) == 0 ? 1 : 0;
+        }
+        const int planted =
+            static_cast<int>(c.earlier.size()) +
+            (std::filesystem::is_symlink(std::filesystem::symlink_status(DamagedHighScoreFileName)) ? 1 : 0);
+        if (c.keptAs == nullptr) {
+            EXPECT_EQ(kept, "");
+            EXPECT_EQ(damagedFiles, planted);
+            continue;
+        }
+        EXPECT_EQ(kept, c.keptAs);
+        EXPECT_EQ(readBytes(c.keptAs), damaged);
+        EXPECT_EQ(damagedFiles, planted + 1);
+        // A save without a damaged file keeps nothing more.
+        EXPECT_EQ(saveHighScoreFile({}, testing_support::oldList()), "");
+    }
+}
+
+// With the save's lock held, the save removes the temporary files that killed saves left, and
+// only those: regular files of its own names, never a link, a folder or another name.
+TEST(HighScoreFile, SaveRemovesTheTemporaryFilesOfKilledSavesAndNothingElse) {
+    testing_support::TempWorkingDir dir;
+    writeBytes("victim", "not the game's");
+    const std::vector<std::string> stale = {"teskra.$$$", "teskra.$$$.123.4", "teskra.$$$.99999.17"};
+    const std::vector<std::string> others = {"teskra.$$$.notes", "teskra.$$$x",    "teskra.$$$.1",
+                                             "teskra.$$$.1.2.3", "teskra.$$$.a.b", "teskra.$$$.4.",
+                                             "Teskra.$$$",       "victim"};
+    for (const std::string& name : stale) {
+        writeBytes(name, "half a save");
+    }
+    for (const std::string& name : others) {
+        if (name != "victim") {
+            writeBytes(name, "kept");
+        }
+    }
+    std::filesystem::create_symlink("victim", "teskra.$$$.5.6");
+    std::filesystem::create_directory("teskra.$$$.7.8");
+
+    saveHighScoreFile({}, testing_support::newList());
+    EXPECT_EQ(readBytes(HighScoreFileName), formatHighScoreFile(testing_support::newList()));
+    for (const std::string& name : stale) {
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(name))) << name << " is left";
+    }
+    for (const std::string& name : others) {
+        EXPECT_EQ(readBytes(name), name == "victim" ? "not the game's" : "kept") << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status("teskra.$$$.5.6")));
+    EXPECT_TRUE(std::filesystem::is_directory("teskra.$$$.7.8"));
 }
 
 TEST(HighScoreFile, IntegerConversion) {

@@ -132,6 +132,25 @@ TEST_F(HostileTest, EachCaseShowsItsMessageLosesNothingAndTheGameGoesOn) {
               EXPECT_EQ(form->GameState.HighScores.keys[9], (core::ScoreKey{3, 40}));
               EXPECT_LT(form->HighList->shownText(0).size(), 100);
           }}},
+        {"a list saved with a byte-order mark, earlier damaged lists beside it",
+         {[](auto&) {
+              writeBytes(core::DamagedHighScoreFileName, "an earlier one");
+              writeBytes(std::string(core::DamagedHighScoreFileName) + ".1", "and another");
+              writeBytes(core::HighScoreFileName, "\xEF\xBB\xBF" + workedExample);
+              return true;
+          },
+          1,
+          false,
+          {QString::fromUtf8("'\xC3\xAF\xC2\xBB\xC2\xBF"
+                             "2' is not a valid integer value.")},
+          [] {
+              const std::string damaged = core::DamagedHighScoreFileName;
+              EXPECT_EQ(readBytes(damaged), "an earlier one");
+              EXPECT_EQ(readBytes(damaged + ".1"), "and another");
+              EXPECT_EQ(readBytes(damaged + ".2"), "\xEF\xBB\xBF" + workedExample);
+              EXPECT_FALSE(fs::exists(damaged + ".3"));
+              EXPECT_NE(readBytes(core::HighScoreFileName).find("hostile"), std::string::npos);
+          }}},
         {"a FIFO for the list",
          {[](auto&) { return ::mkfifo(core::HighScoreFileName, 0644) == 0; },
           0,

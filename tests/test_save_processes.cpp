@@ -95,6 +95,34 @@ TEST(SaveProcesses, TwoCopiesSavingInOneFolderNeverCollide) {
     EXPECT_TRUE(holds == "old" || holds == "new") << holds;
 }
 
+// A temporary file is removed only when no save holds the lock: while this process holds it,
+// as a save in progress does, another copy of the game saves without touching that save's
+// temporary file; once it is let go, the file is stale and the next save removes it.
+TEST(SaveProcesses, ASaveInProgressInAnotherProcessKeepsItsTemporaryFile) {
+    testing_support::TempWorkingDir dir;
+    const std::string folder = dir.path().string();
+    const std::string inProgress = folder + "/" + core::HighScoreTempFileName;
+    {
+        const core::HighScoreSaveLock lock(folder);
+        ASSERT_TRUE(lock.held());
+        testing_support::writeBytes(inProgress, "a save being written");
+
+        const pid_t saver = spawnSaver(folder, "new", 1);
+        ASSERT_GT(saver, 0);
+        const int status = waitFor(saver);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(fileHolds(folder), "new");
+        ASSERT_TRUE(std::filesystem::exists(inProgress)) << "the other save's file was removed";
+        EXPECT_EQ(testing_support::readBytes(inProgress), "a save being written");
+    }
+    const pid_t saver = spawnSaver(folder, "old", 1);
+    ASSERT_GT(saver, 0);
+    const int status = waitFor(saver);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(fileHolds(folder), "old");
+    EXPECT_FALSE(std::filesystem::exists(inProgress)) << "a stale temporary file is left";
+}
+
 // A save killed with SIGKILL at a random moment leaves the whole old list or the whole new one,
 // readable without a message. TESKRA_KILL_ROUNDS sets how many kills (200 by default).
 TEST(SaveProcesses, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {

@@ -224,6 +224,8 @@ class TForm1 : public QWidget {
     // The list as it was before the open entry was filed: MENU after a failed save goes back
     // to it, so a result that could not be saved is not kept either.
     core::HighScoreList HighScoresBeforeEntry;
+    // The damaged high-score file read at start-up, until a save has kept it beside the list.
+    std::optional<core::FileIdentity> DamagedHighScoreFile;
     // Closes the name entry: the panel shows the list with the OK picture again.
     void closeNameEntry();
 

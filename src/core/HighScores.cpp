@@ -8,8 +8,10 @@
 #include <cstring>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,6 +91,24 @@ class Descriptor {
 
   private:
     int fd_;
+};
+
+// Removes a file of the folder that is being written when the writing fails on the way.
+class RemoveOnFailure {
+  public:
+    RemoveOnFailure(int folder, const std::string& name) : folder_(folder), name_(name) {}
+    RemoveOnFailure(const RemoveOnFailure&) = delete;
+    RemoveOnFailure& operator=(const RemoveOnFailure&) = delete;
+    ~RemoveOnFailure() {
+        if (!keep) {
+            ::unlinkat(folder_, name_.c_str(), 0);
+        }
+    }
+    bool keep = false;
+
+  private:
+    int folder_;
+    const std::string& name_;
 };
 
 } // namespace
@@ -328,7 +348,15 @@ std::string readHighScoreData(const ByteSource& source, std::size_t limit) {
     return data;
 }
 
-std::optional<std::string> readHighScoreFile(const std::filesystem::path& file) {
+namespace {
+FileIdentity identityOf(const struct stat& info) {
+    return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                        static_cast<std::int64_t>(info.st_size),
+                        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+} // namespace
+
+std::optional<std::string> readHighScoreFile(const std::filesystem::path& file, FileIdentity* identity) {
     // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
     Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) {
@@ -337,6 +365,9 @@ std::optional<std::string> readHighScoreFile(const std::filesystem::path& file) 
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return std::nullopt; // a folder, FIFO or device of that name is a file that cannot be opened
+    }
+    if (identity != nullptr) {
+        *identity = identityOf(info);
     }
     const std::string name = file.filename().string();
     return readHighScoreData([&](char* buffer, std::size_t size) -> std::size_t {
@@ -381,28 +412,190 @@ int createTemporaryFile(int folder, std::string& name) {
 
 } // namespace
 
-void saveHighScoreFile(const std::filesystem::path& directory, const HighScoreList& list) {
+HighScoreSaveLock::HighScoreSaveLock(const std::filesystem::path& directory) {
+    const std::filesystem::path file =
+        (directory.empty() ? std::filesystem::path(".") : directory) / HighScoreLockFileName;
+    const int fd =
+        ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return;
+    }
+    // Another save takes milliseconds; one that holds the lock far longer is not waited for.
+    constexpr int pauseMs = 10;
+    for (int waited = 0;; waited += pauseMs) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            fd_ = fd;
+            return;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            break;
+        }
+        if (waited >= SaveLockWaitMs) {
+            break;
+        }
+        ::usleep(pauseMs * 1000);
+    }
+    ::close(fd);
+}
+
+HighScoreSaveLock::~HighScoreSaveLock() {
+    if (fd_ >= 0) {
+        ::close(fd_); // releases the lock
+    }
+}
+
+bool isTemporaryFileName(std::string_view name) {
+    const std::string_view base = HighScoreTempFileName;
+    if (name.substr(0, base.size()) != base) {
+        return false;
+    }
+    name.remove_prefix(base.size());
+    if (name.empty()) {
+        return true;
+    }
+    // ".<digits>.<digits>"
+    auto digits = [&name] {
+        if (name.empty() || name.front() != '.') {
+            return false;
+        }
+        name.remove_prefix(1);
+        const std::size_t n = name.find_first_not_of("0123456789");
+        const std::size_t count = n == std::string_view::npos ? name.size() : n;
+        name.remove_prefix(count);
+        return count > 0;
+    };
+    return digits() && digits() && name.empty();
+}
+
+namespace {
+
+// Removes the regular files of the save's temporary names; called with the save's lock held,
+// when no save is writing one.
+void removeStaleTemporaryFiles(const std::filesystem::path& folderPath, int folder) {
+    std::error_code error;
+    std::vector<std::string> stale;
+    for (std::filesystem::directory_iterator it(folderPath, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (isTemporaryFileName(name)) {
+            stale.push_back(name);
+        }
+    }
+    for (const std::string& name : stale) {
+        struct stat info {};
+        if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)) {
+            ::unlinkat(folder, name.c_str(), 0);
+        }
+    }
+}
+
+std::string damagedName(int n) {
+    return n == 0 ? std::string(DamagedHighScoreFileName)
+                  : std::string(DamagedHighScoreFileName) + "." + std::to_string(n);
+}
+
+// Copies an open file into a new file of the folder, under the first free damaged name.
+std::string copyDamagedFile(int folder, int from) {
+    constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+    for (int n = 0; n < 1000; ++n) {
+        const std::string name = damagedName(n);
+        Descriptor to(::openat(folder, name.c_str(), flags, 0666));
+        if (to.get() < 0) {
+            if (errno == EEXIST || errno == EINTR) {
+                continue;
+            }
+            fileError("Cannot create file", name, errno);
+        }
+        RemoveOnFailure cleanup{folder, name};
+        std::array<char, 65536> buffer;
+        for (off_t at = 0;;) {
+            const ssize_t got = ::pread(from, buffer.data(), buffer.size(), at);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got < 0) {
+                fileError("Cannot read file", HighScoreFileName, errno);
+            }
+            if (got == 0) {
+                break;
+            }
+            for (ssize_t done = 0; done < got;) {
+                const ssize_t n =
+                    ::write(to.get(), buffer.data() + done, static_cast<std::size_t>(got - done));
+                if (n < 0 && errno != EINTR) {
+                    fileError("Cannot write file", name, errno);
+                }
+                done += std::max<ssize_t>(n, 0);
+            }
+            at += got;
+        }
+        if (::fsync(to.get()) != 0 || to.close() != 0) {
+            fileError("Cannot write file", name, errno);
+        }
+        cleanup.keep = true;
+        return name;
+    }
+    fileError("Cannot create file", DamagedHighScoreFileName, EEXIST);
+}
+
+// Keeps "teskra.qwe" under the first free damaged name when it is still the damaged file that
+// was read: a second name for the same file where the file system allows it (so it is never
+// copied and never half there), else a copy. Returns the name, or "" when there was nothing to keep.
+std::string keepDamagedFile(int folder, const FileIdentity& damaged) {
+    Descriptor fd(
+        ::openat(folder, HighScoreFileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat info {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        identityOf(info) != damaged) {
+        return {}; // gone or replaced since it was read
+    }
+    for (int n = 0; n < 1000; ++n) {
+        const std::string name = damagedName(n);
+        if (::linkat(folder, HighScoreFileName, folder, name.c_str(), 0) == 0) {
+            return name;
+        }
+        if (errno == EINTR) {
+            --n;
+            continue;
+        }
+        if (errno != EEXIST) {
+            return copyDamagedFile(folder, fd.get()); // no second names here (or not for us)
+        }
+        struct stat taken {};
+        if (::fstatat(folder, name.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0 &&
+            taken.st_dev == info.st_dev && taken.st_ino == info.st_ino) {
+            return name; // kept already, by a save that failed after it
+        }
+    }
+    fileError("Cannot create file", DamagedHighScoreFileName, EEXIST);
+}
+
+} // namespace
+
+std::string saveHighScoreFile(const std::filesystem::path& directory, const HighScoreList& list,
+                              const std::optional<FileIdentity>& damaged) {
     const std::string bytes = formatHighScoreFile(list);
     const std::filesystem::path folderPath = directory.empty() ? std::filesystem::path(".") : directory;
     Descriptor folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0) {
         fileError("Cannot create file", HighScoreTempFileName, errno);
     }
+    const HighScoreSaveLock lock(folderPath);
+    if (lock.held()) {
+        removeStaleTemporaryFiles(folderPath, folder.get());
+    }
 
     std::string tempName;
+    std::string kept;
     {
         Descriptor fd(createTemporaryFile(folder.get(), tempName));
         // From here on a failure removes the half-written temporary file.
-        struct RemoveOnFailure {
-            int folder;
-            const std::string& name;
-            bool keep = false;
-            ~RemoveOnFailure() {
-                if (!keep) {
-                    ::unlinkat(folder, name.c_str(), 0);
-                }
-            }
-        } cleanup{folder.get(), tempName};
+        RemoveOnFailure cleanup{folder.get(), tempName};
 
         std::size_t written = 0;
         while (written < bytes.size()) {
@@ -421,6 +614,9 @@ void saveHighScoreFile(const std::filesystem::path& directory, const HighScoreLi
         if (fd.close() != 0) {
             fileError("Cannot write file", tempName, errno);
         }
+        if (damaged) {
+            kept = keepDamagedFile(folder.get(), *damaged);
+        }
         // Replaces the name "teskra.qwe" itself: a link of that name is replaced, not followed.
         if (::renameat(folder.get(), tempName.c_str(), folder.get(), HighScoreFileName) != 0) {
             fileError("Cannot replace file", HighScoreFileName, errno);
@@ -430,6 +626,7 @@ void saveHighScoreFile(const std::filesystem::path& directory, const HighScoreLi
 
     // Make the rename itself durable; the new file is complete either way.
     ::fsync(folder.get());
+    return kept;
 }
 
 } // namespace core

@@ -21,6 +21,11 @@ namespace core {
 inline constexpr const char* HighScoreFileName = "teskra.qwe";
 inline constexpr const char* HighScoreTempFileName = "teskra.$$$";
 inline constexpr int HighScoreLineCount = 2 * RankCount + RankCount; // 27
+// Every save holds a lock on this file beside the list while it writes (never removed).
+inline constexpr const char* HighScoreLockFileName = "teskra.lock";
+// A damaged list is kept under this name (then ".damaged.1", ".damaged.2", ...) when the first
+// save replaces it.
+inline constexpr const char* DamagedHighScoreFileName = "teskra.qwe.damaged";
 
 // ---- Windows-1252, the file's 8-bit character set ------------------------------------------
 // Every byte decodes to one code point; the five bytes the set leaves undefined (0x81, 0x8D,
@@ -101,17 +106,55 @@ using ByteSource = std::function<std::size_t(char* buffer, std::size_t size)>;
 // at the end of the source, or after `limit` bytes, whichever comes first.
 std::string readHighScoreData(const ByteSource& source, std::size_t limit = HighScoreReadLimit);
 
+// Which file a name stood for when it was read, so that a later save can tell whether that
+// file is still the one there.
+struct FileIdentity {
+    std::uint64_t device = 0, inode = 0;
+    std::int64_t size = 0, modifiedNs = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
 // The content of the file as readHighScoreData takes it, or nothing when it cannot be opened
 // or is not a regular file (a folder, a FIFO, a device: never waited on, never read). A read
-// error of an opened file throws Error.
-std::optional<std::string> readHighScoreFile(const std::filesystem::path& file);
+// error of an opened file throws Error. `identity`, when given, receives the file's identity
+// whenever content is returned.
+std::optional<std::string> readHighScoreFile(const std::filesystem::path& file,
+                                             FileIdentity* identity = nullptr);
+
+// The save's lock: an exclusive flock on "teskra.lock" in the folder, held while the object
+// lives. It waits up to SaveLockWait for another save to finish; `held()` is false when it was
+// not had by then (or the lock file cannot be made), and the save then goes on without it.
+class HighScoreSaveLock {
+  public:
+    static constexpr int SaveLockWaitMs = 2000;
+    explicit HighScoreSaveLock(const std::filesystem::path& directory);
+    HighScoreSaveLock(const HighScoreSaveLock&) = delete;
+    HighScoreSaveLock& operator=(const HighScoreSaveLock&) = delete;
+    ~HighScoreSaveLock();
+    bool held() const { return fd_ >= 0; }
+
+  private:
+    int fd_ = -1;
+};
+
+// Whether a name is one the save gives its temporary file: "teskra.$$$" or
+// "teskra.$$$.<digits>.<digits>".
+bool isTemporaryFileName(std::string_view name);
 
 // Saves the list into `directory`: writes a new temporary file beside "teskra.qwe" in full,
 // flushes it to disk, then renames it over "teskra.qwe" in one step, so a complete file stands
 // there at every moment. The temporary file is always created new, never through a link:
-// "teskra.$$$", or a unique "teskra.$$$.<pid>.<n>" when that name is taken (a stale file, a
-// link, another copy of the game saving). Any failure throws Error and leaves "teskra.qwe" as
-// it was.
-void saveHighScoreFile(const std::filesystem::path& directory, const HighScoreList& list);
+// "teskra.$$$", or a unique "teskra.$$$.<pid>.<n>" when that name is taken (a link, another
+// copy of the game saving). The save holds HighScoreSaveLock throughout; with it held, every
+// temporary file of the save's names found in the folder is left from a save that was killed,
+// and it is removed first (regular files only). Any failure throws Error and leaves
+// "teskra.qwe" as it was.
+//
+// `damaged`: the identity of a damaged "teskra.qwe" that was read. When the file is still
+// that one, it is kept under a new name (DamagedHighScoreFileName, then ".1", ".2", ...; an
+// earlier one is never overwritten) before the rename replaces it, and that name is returned;
+// otherwise the result is empty.
+std::string saveHighScoreFile(const std::filesystem::path& directory, const HighScoreList& list,
+                              const std::optional<FileIdentity>& damaged = std::nullopt);
 
 } // namespace core

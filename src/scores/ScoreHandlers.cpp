@@ -46,13 +46,17 @@ const std::filesystem::path workingDirectory;
 
 void TForm1::LoadHighScores() {
     core::HighScoreList list = core::defaultHighScores();
+    core::FileIdentity identity;
+    DamagedHighScoreFile.reset();
     try {
-        if (const auto data = core::readHighScoreFile(core::HighScoreFileName)) {
+        if (const auto data = core::readHighScoreFile(core::HighScoreFileName, &identity)) {
             list = core::parseHighScoreFile(*data);
         }
     } catch (const core::Error& error) {
         // A damaged file: say so, then start from the default list whole, so keys and texts
-        // agree and the rest of the window's creation still runs.
+        // agree and the rest of the window's creation still runs. The first save keeps the
+        // damaged file beside the new list.
+        DamagedHighScoreFile = identity;
         ui::showError(QString::fromUtf8(error.what()));
         list = core::defaultHighScores();
     }
@@ -109,16 +113,20 @@ void TForm1::HightextKeyDown(int key, Qt::KeyboardModifiers /*modifiers*/) {
 
     // On failure the error is shown and the entry stays open: Enter tries again, MENU leaves
     // without the result.
+    std::string kept;
     try {
-        core::saveHighScoreFile(workingDirectory, list);
+        kept = core::saveHighScoreFile(workingDirectory, list, DamagedHighScoreFile);
     } catch (const core::Error&) {
         SaveNote->setCaption(QStringLiteral("Not saved. ENTER: try again. MENU: leave without saving."));
         throw;
     }
+    DamagedHighScoreFile.reset();
 
-    SaveNote->setCaption(QString());
     New->setEnabled(true);
     closeNameEntry();
+    SaveNote->setCaption(
+        kept.empty() ? QString()
+                     : QStringLiteral("The damaged list was kept as %1.").arg(QString::fromStdString(kept)));
     NewClick();
 }
 
