@@ -16,9 +16,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 using testing_support::FormTest;
 using testing_support::readBytes;
@@ -84,8 +87,6 @@ class ScoresTest : public FormTest {
 
     testing_support::BoxCloser closer;
 };
-
-} // namespace
 
 TEST_F(ScoresTest, WithoutFileTheFirstGameEntersAndSavesTheWorkedExample) {
     start();
@@ -573,3 +574,95 @@ TEST_F(ScoresTest, HighScoreAndOkPicturesShowAndHideTheListWhenClicked) {
     EXPECT_TRUE(form->HighPanel->isHidden());
     EXPECT_EQ(cues.calls, (std::vector<std::string>{"Play 9"}));
 }
+
+// Columns of a grabbed component that hold ink (the grey or white text on black) between two rows.
+std::vector<bool> inkColumns(const QImage& grabbed, int top, int bottom) {
+    const QImage img = grabbed.convertToFormat(QImage::Format_RGB32);
+    std::vector<bool> ink(static_cast<std::size_t>(img.width()), false);
+    for (int y = std::max(0, top); y < std::min(bottom, img.height()); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            ink[static_cast<std::size_t>(x)] =
+                ink[static_cast<std::size_t>(x)] || std::max({qRed(p), qGreen(p), qBlue(p)}) > 40;
+        }
+    }
+    return ink;
+}
+
+// A rank number stands farther from its entry than the entry's words stand from each other,
+// so that "1" and "7 cards" never read as "17 cards"; the layout's texts still fit their rows.
+TEST_F(ScoresTest, RankNumbersStandApartFromTheirEntries) {
+    start();
+    const QStringList entries = {
+        QStringLiteral("7 cards  17 errors  Anna"),    QStringLiteral("7 cards  26 errors  Bertil"),
+        QStringLiteral("6 cards  12 errors  Cecilia"), QStringLiteral("5 cards   3 errors  David"),
+        QStringLiteral("4 cards   8 errors  Eva"),     QStringLiteral("3 cards   0 errors  Fredrik"),
+        QStringLiteral("3 cards  45 errors  Greta"),   QStringLiteral("2 cards   5 errors  Hugo"),
+        QStringLiteral("2 cards 120 errors  Ingrid"),
+    };
+    form->HighList->setItems(entries);
+    form->ButtonHighClick();
+    const QImage area = form->Panelr->grab().toImage();
+    const int listLeft = form->HighList->x();
+    for (int k = 1; k <= core::RankCount; ++k) {
+        SCOPED_TRACE("rank " + std::to_string(k));
+        const int top = form->HighList->y() + 16 * (k - 1);
+        const std::vector<bool> row = inkColumns(area, top, top + 16);
+        const auto listStart = row.begin() + listLeft;
+        const auto lastDigitInk = std::find(std::make_reverse_iterator(listStart), row.rend(), true);
+        ASSERT_NE(lastDigitInk, row.rend()) << "no rank number";
+        const int digitRight = static_cast<int>(row.rend() - lastDigitInk) - 1;
+        const auto first = std::find(listStart, row.end(), true);
+        ASSERT_NE(first, row.end()) << "no entry";
+        const int entryLeft = static_cast<int>(first - row.begin());
+        // The entry's first word gap: the first run of empty columns after its first ink.
+        const auto gapStart = std::find(first, row.end(), false);
+        const auto gapEnd = std::find(gapStart, row.end(), true);
+        const int wordGap = static_cast<int>(gapEnd - gapStart);
+        const int rankGap = entryLeft - digitRight - 1;
+        EXPECT_GE(wordGap, 6) << "the entry's word gap was not found";
+        EXPECT_GE(rankGap, wordGap + 3) << "rank gap " << rankGap << ", word gap " << wordGap;
+    }
+    for (int k = 0; k < core::RankCount; ++k) {
+        EXPECT_EQ(form->HighList->shownText(k), entries[k]);
+    }
+    form->HighList->setItems(layoutTexts);
+    for (int k = 0; k < core::RankCount; ++k) {
+        EXPECT_EQ(form->HighList->shownText(k), layoutTexts[k]) << "the layout text of rank " << k + 1;
+    }
+}
+
+// Outside its rounded rim the high-score panel paints nothing: over the menu its corners and
+// its edge show the menu's own pixels, not a black square or seam.
+TEST_F(ScoresTest, ThePanelShowsTheWindowAroundItsRoundedRim) {
+    start();
+    openMenuQuietly();
+    form->ButtonHighClick();
+    ASSERT_TRUE(form->HighPanel->isVisible());
+    const QImage shown = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    form->HighPanel->hide();
+    const QImage behind = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint at = form->HighPanel->pos();
+    const int w = form->HighPanel->width(), h = form->HighPanel->height();
+    struct Spot {
+        QPoint p;
+        bool clear;
+    };
+    const Spot spots[] = {
+        {{0, 0}, true},           {{w - 1, 0}, true},     {{0, h - 1}, true},   {{w - 1, h - 1}, true},
+        {{3, 3}, true},           {{w - 4, h - 4}, true}, {{w / 2, 0}, true},   {{w - 1, h / 2}, true},
+        {{w / 2, h - 1}, true},   {{0, h / 2}, true},     {{w / 2, 12}, false}, {{20, h / 2}, false},
+        {{w - 20, h / 2}, false}, {{12, 12}, false},
+    };
+    for (const Spot& s : spots) {
+        const QPoint p = at + s.p;
+        SCOPED_TRACE(std::to_string(s.p.x()) + "," + std::to_string(s.p.y()));
+        if (s.clear) {
+            EXPECT_EQ(shown.pixel(p), behind.pixel(p)) << "the panel paints outside its rim";
+        } else {
+            EXPECT_NE(shown.pixel(p), behind.pixel(p)) << "the panel's picture is missing";
+        }
+    }
+}
+
+} // namespace

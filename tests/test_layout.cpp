@@ -58,7 +58,8 @@ const Component components[] = {
     {.name = "PanelError", .parent = "Form1", .geometry = {13, 129, 87, 79}, .bevel = none, .colour = black, .fontColour = white},
     {.name = "NewPanel", .parent = "Form1", .geometry = {12, 128, 1000, 553}, .bevel = none, .colour = black},
     {.name = "PanelVal", .parent = "Form1", .geometry = {12, 85, 1000, 52}, .bevel = none, .colour = black, .fontColour = white},
-    {.name = "HighPanel", .parent = "Form1", .geometry = {246, 247, 532, 285}, .visible = false, .bevel = none, .colour = black},
+    // Clear: the picture's rounded rim is the high-score panel's edge, with the window showing at its corners.
+    {.name = "HighPanel", .parent = "Form1", .geometry = {246, 247, 532, 285}, .visible = false, .bevel = none, .colour = QColor(0, 0, 0, 0)},
 
     // The board and its spots.
     {.name = "Bakgrund2", .parent = "SpelPanel", .geometry = {0, 0, 1000, 533}},

@@ -249,7 +249,10 @@ void TForm1::buildDigitRow() {
 }
 
 void TForm1::buildHighScorePanel() {
-    HighPanel = blackPanel(this, QStringLiteral("HighPanel"), QRect(0, 0, 532, 285));
+    // The picture's rounded rim is the panel's edge: around and outside it the panel paints
+    // nothing, so the menu shows through at its corners instead of a black square and a seam.
+    HighPanel = new ui::Panel(this, QStringLiteral("HighPanel"), QRect(0, 0, 532, 285), Bevel::None);
+    HighPanel->setColor(Qt::transparent);
     HighPanel->hide();
     Imagehighscoreback =
         new ui::Picture(HighPanel, QStringLiteral("Imagehighscoreback"), QRect(1, 1, 530, 283));
@@ -303,7 +306,13 @@ void TForm1::buildRankList() {
         RankLabel[k] = label;
     }
     HighList = new ui::ListBox(Panelr, QStringLiteral("HighList"), QRect(16, 2, 289, 148), 16);
-    HighList->setFont(layoutFont(FontFace::Mono, 16));
+    // The rank number must stand clearly apart from its entry (wider than the entry's own word
+    // gap, or "1" and "7 cards" read as "17 cards"): the texts begin 12 pixels in, and close up
+    // by 0.4 pixels a letter so that the layout's 30 characters still fit the row.
+    QFont mono = layoutFont(FontFace::Mono, 16);
+    mono.setLetterSpacing(QFont::AbsoluteSpacing, -0.4);
+    HighList->setFont(mono);
+    HighList->setTextIndent(12);
     HighList->setTextColor(grey);
     QStringList layoutTexts;
     for (int k = 1; k <= core::RankCount; ++k) {

@@ -341,7 +341,8 @@ void Picture::paintEvent(QPaintEvent* event) {
     // A still picture whose pixels differ from the screen's is scaled once per picture and
     // size, then copied pixel for pixel from the screen pixel where the widget begins.
     const ScreenPlacement place = placeOnScreen(toScreen, logical);
-    if (released_ && stretched_.size() == place.pixels && qFuzzyCompare(stretched_.devicePixelRatio(), place.ratio)) {
+    if (released_ && stretched_.size() == place.pixels &&
+        qFuzzyCompare(stretched_.devicePixelRatio(), place.ratio)) {
         p.drawPixmap(place.offset, stretched_);
         return;
     }
@@ -670,6 +671,11 @@ void ListBox::setTextColor(const QColor& color) {
     update();
 }
 
+void ListBox::setTextIndent(int pixels) {
+    indent_ = pixels;
+    update();
+}
+
 void ListBox::changeEvent(QEvent* event) {
     if (!skipsRepaint(event)) {
         QWidget::changeEvent(event);
@@ -678,7 +684,7 @@ void ListBox::changeEvent(QEvent* event) {
 
 QString ListBox::shownText(int index) const {
     // Texts may run up to the box's right edge (the layout's 30 characters just do).
-    const int rowWidth = width();
+    const int rowWidth = width() - indent_;
     const QFontMetrics metrics(font());
     // A text far longer than the row (a name typed on and on, a damaged file) is cut before
     // it is measured, so only about a row's worth is ever laid out.
@@ -692,8 +698,8 @@ void ListBox::paintEvent(QPaintEvent*) {
     p.setPen(text_);
     p.setFont(font());
     for (int i = 0; i < items_.size(); ++i) {
-        p.drawText(QRect(2, i * rowHeight_, width() - 2, rowHeight_), Qt::AlignLeft | Qt::AlignVCenter,
-                   shownText(i));
+        p.drawText(QRect(indent_, i * rowHeight_, width() - indent_, rowHeight_),
+                   Qt::AlignLeft | Qt::AlignVCenter, shownText(i));
     }
 }
 

@@ -308,6 +308,8 @@ class ListBox : public QWidget {
     QString shownText(int index) const;
 
     void setTextColor(const QColor& color);
+    // Where each row's text begins, in pixels from the box's left edge (2 unless set).
+    void setTextIndent(int pixels);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -316,6 +318,7 @@ class ListBox : public QWidget {
   private:
     QStringList items_;
     int rowHeight_;
+    int indent_ = 2;
     QColor text_ = Qt::gray;
     QColor background_ = Qt::black;
 };

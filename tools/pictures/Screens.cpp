@@ -392,6 +392,38 @@ std::vector<QRgb> quantisePalette(const QImage& img, int colours) {
     return palette;
 }
 
+// A 256-colour picture of an image that is opaque but for its rounded corners: the opaque
+// pixels share 240 colours, the corners' soft edge takes the other 16 (the edge colour at 15
+// steps of cover, and clear).
+QImage withClearCorners(const QImage& drawn) {
+    constexpr int edgeSteps = 15;
+    const QImage argb = drawn.convertToFormat(QImage::Format_ARGB32);
+    QImage rgb = argb.convertToFormat(QImage::Format_RGB32);
+    QList<QRgb> table;
+    for (QRgb c : quantisePalette(rgb, 256 - edgeSteps - 1)) {
+        table.push_back(c);
+    }
+    QImage out = rgb.convertToFormat(QImage::Format_Indexed8, table, Qt::ThresholdDither);
+    const int firstEdge = static_cast<int>(table.size());
+    table.push_back(qRgba(0, 0, 0, 0));
+    for (int step = 1; step <= edgeSteps; ++step) {
+        table.push_back(qRgba(kRim.red(), kRim.green(), kRim.blue(), step * 255 / (edgeSteps + 1)));
+    }
+    out.setColorTable(table);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            const int alpha = qAlpha(line[x]);
+            if (alpha < 255) {
+                const int step = std::min(edgeSteps, (alpha * (edgeSteps + 1) + 127) / 255);
+                out.setPixel(x, y, static_cast<uint>(firstEdge + step));
+            }
+        }
+    }
+    out.setDevicePixelRatio(drawn.devicePixelRatio());
+    return out;
+}
+
 } // namespace
 
 std::vector<NamedImage> menuStripPictures() {
@@ -608,7 +640,8 @@ QImage highScoreBackground(const Earth& /*earth*/) {
     // entry framed like screens, the game's globe on each side and the heading on a clear sky.
     // In the picture's coordinates (the panel's less one): the list area lies at 111,47
     // (313 x 151), the OK / name area at 133,234 (266 x 38).
-    QImage img = blankImage(530, 283);
+    // Outside the rounded rim the picture is clear, so the window shows through at its corners.
+    QImage img = clearImage(530, 283);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     familyBox(p, QRectF(0, 0, 530, 283), 12, true);
@@ -639,12 +672,7 @@ QImage highScoreBackground(const Earth& /*earth*/) {
     fillPath(p, heading.translated(hl, 32), Qt::white);
     p.fillRect(QRectF(hl + hb.width() / 4, 37, hb.width() / 2, 2), accentGreen());
     p.end();
-    const QImage rgb = img.convertToFormat(QImage::Format_RGB32);
-    QList<QRgb> table;
-    for (QRgb c : quantisePalette(rgb, 256)) {
-        table.push_back(c);
-    }
-    return rgb.convertToFormat(QImage::Format_Indexed8, table, Qt::ThresholdDither);
+    return withClearCorners(img);
 }
 
 std::vector<NamedImage> icons(const Earth& earth) {
