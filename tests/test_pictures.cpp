@@ -209,6 +209,97 @@ TEST(Pictures, CardFacesDifferPairwiseByAClearMargin) {
     }
 }
 
+// A face as the eye takes it in at a glance: the picture above its caption band (135 x 104)
+// averaged down to 8 x 8 cells of colour, each cell the exact area-weighted mean of the pixels
+// it covers (a cell is 16.875 pixels wide and 13 high), as 192 values from 0 to 255.
+std::vector<double> glanceThumbnail(const QImage& face) {
+    constexpr int cells = 8, pictureHeight = 104;
+    const QImage img = face.convertToFormat(QImage::Format_RGB32);
+    const double cw = double(img.width()) / cells, ch = double(pictureHeight) / cells;
+    std::vector<double> out;
+    for (int cy = 0; cy < cells; ++cy) {
+        for (int cx = 0; cx < cells; ++cx) {
+            const double x0 = cx * cw, x1 = x0 + cw, y0 = cy * ch, y1 = y0 + ch;
+            double sum[3] = {0, 0, 0}, area = 0;
+            for (int y = int(y0); y < std::ceil(y1); ++y) {
+                const double wy = std::min(y1, y + 1.0) - std::max(y0, double(y));
+                for (int x = int(x0); x < std::ceil(x1); ++x) {
+                    const double w = wy * (std::min(x1, x + 1.0) - std::max(x0, double(x)));
+                    const QRgb p = img.pixel(x, y);
+                    sum[0] += w * qRed(p);
+                    sum[1] += w * qGreen(p);
+                    sum[2] += w * qBlue(p);
+                    area += w;
+                }
+            }
+            for (const double v : sum) {
+                out.push_back(v / area);
+            }
+        }
+    }
+    return out;
+}
+
+// Mean absolute difference of two thumbnails per channel and cell, 0..255.
+double glanceDifference(const std::vector<double>& a, const std::vector<double>& b) {
+    double sum = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        sum += std::abs(a[i] - b[i]);
+    }
+    return sum / double(a.size());
+}
+
+TEST(Pictures, CardFacesCanBeToldApartAtAGlance) {
+    // On a board of small cards two faces must not look alike at a glance: their coarse colour
+    // thumbnails differ by at least 30 (half the median of all pairs, which is about 63). This
+    // holds for two photographs of one place as well (2 / 3, 31 / 32, 38 / 39, 41 / 45).
+    constexpr double kMinimum = 30.0;
+    std::vector<std::vector<double>> thumbs;
+    for (int k = 1; k <= 50; ++k) {
+        const QImage face = picture(QString("Rb%1.png").arg(k));
+        ASSERT_EQ(face.size(), QSize(135, 120)) << k;
+        thumbs.push_back(glanceThumbnail(face));
+    }
+    std::vector<double> all;
+    for (int i = 0; i < 50; ++i) {
+        for (int j = i + 1; j < 50; ++j) {
+            const double d = glanceDifference(thumbs[i], thumbs[j]);
+            all.push_back(d);
+            EXPECT_GE(d, kMinimum) << "Rb" << i + 1 << " and Rb" << j + 1 << " look alike at a glance";
+        }
+    }
+    ASSERT_EQ(all.size(), 1225u);
+    // The measure itself: the faces as a whole are far apart, so a bar of 30 singles out pairs.
+    std::sort(all.begin(), all.end());
+    EXPECT_GT((all[611] + all[612]) / 2, 2 * kMinimum);
+}
+
+// The measure on pictures made for it: equal pictures are 0 apart, black and white 255, and a
+// change in the caption band below the picture does not count.
+TEST(Pictures, GlanceDifferenceMeasuresThePictureAboveTheCaption) {
+    QImage black(135, 120, QImage::Format_RGB32), white(135, 120, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    white.fill(Qt::white);
+    QImage band = black.copy();
+    for (int y = 104; y < 120; ++y) {
+        for (int x = 0; x < 135; ++x) {
+            band.setPixel(x, y, qRgb(255, 255, 255));
+        }
+    }
+    // The left half of the picture red: half the cells differ by 255 in one of three channels.
+    QImage half = black.copy();
+    for (int y = 0; y < 104; ++y) {
+        for (int x = 0; x < 68; ++x) {
+            half.setPixel(x, y, qRgb(255, 0, 0));
+        }
+    }
+    const auto t = [](const QImage& i) { return glanceThumbnail(i); };
+    EXPECT_DOUBLE_EQ(glanceDifference(t(black), t(black)), 0.0);
+    EXPECT_NEAR(glanceDifference(t(black), t(white)), 255.0, 1e-9);
+    EXPECT_NEAR(glanceDifference(t(black), t(band)), 0.0, 1e-9);
+    EXPECT_NEAR(glanceDifference(t(black), t(half)), 255.0 / 6, 0.5);
+}
+
 int luminance(QRgb p) {
     return (qRed(p) * 299 + qGreen(p) * 587 + qBlue(p) * 114) / 1000;
 }

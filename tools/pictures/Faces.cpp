@@ -142,29 +142,38 @@ void caption(QImage& img, const QString& label, const QColor& accent) {
 // The fifty scenes, in caption-table order.
 
 void amboseli(QImage& img) {
+    // Morning in Amboseli: Kilimanjaro's snow cap floats above a band of cloud over the hazy
+    // blue mountain, elephants cross the golden grass, an acacia stands against the sky.
     Rng rng(1);
     Pen p(img);
-    p.sky({C(0x2B, 0x1B, 0x4A), C(0xE0, 0x5A, 0x2A), C(0xFF, 0xC0, 0x4D)}, 80);
-    glowDisc(p, QPointF(92, 66), 9, C(0xFF, 0xF1, 0xB0), C(0xFF, 0xB0, 0x40, 150), 3.2);
-    mountain(p, QPointF(48, 34), -10, 112, 72, C(0x6A, 0x3B, 0x5E), C(0x52, 0x2C, 0x4C), C(0xF6, 0xE6, 0xF0),
-             0.18);
-    p.rect(0, 70, W, 50, C(0xB8, 0x7A, 0x2C));
-    verticalGradient(p, QRectF(0, 70, W, 50), {{0, C(0xD9, 0x93, 0x3A)}, {1, C(0x6A, 0x3E, 0x12)}});
-    for (int i = 0; i < 40; ++i) {
-        p.rect(rng.range(0, W), rng.range(72, 104), rng.range(2, 6), 0.8, C(0x8A, 0x55, 0x1C));
+    p.sky({C(0x4E, 0x86, 0xC8), C(0xA8, 0xC8, 0xE0), C(0xF0, 0xE4, 0xC8)}, 74);
+    mountain(p, QPointF(58, 22), -30, 150, 70, C(0x6E, 0x80, 0xA8), C(0x5A, 0x6A, 0x92), C(0xF8, 0xFA, 0xFF),
+             0.2);
+    for (int i = 0; i < 9; ++i) {
+        p.ellipse(8 + i * 15 + rng.range(-4, 4), 50 + rng.range(-2, 2), rng.range(10, 16), rng.range(3, 4),
+                  C(255, 255, 255, 170));
     }
-    acacia(p, 105, 92, 44, C(0x1B, 0x10, 0x0C));
-    // An elephant walking left.
-    const C e(0x24, 0x16, 0x12);
-    p.ellipse(40, 84, 13, 8, e);
-    p.ellipse(27, 81, 6, 6, e);
-    p.rect(31, 86, 4, 10, e);
-    p.rect(45, 86, 4, 10, e);
-    p.rect(36, 87, 3.5, 9, e);
-    p.rect(49, 87, 3.5, 9, e);
-    p.line(23, 83, 20, 95, e, 2.6);
-    p.ellipse(30, 80, 3.5, 5, C(0x33, 0x20, 0x1A));
-    birds(p, rng, 66, 30, 4, C(0x30, 0x18, 0x20));
+    verticalGradient(p, QRectF(0, 66, W, 54), {{0, C(0xD8, 0xB8, 0x6A)}, {1, C(0x9A, 0x74, 0x30)}});
+    for (int i = 0; i < 50; ++i) {
+        p.rect(rng.range(0, W), rng.range(68, 104), rng.range(2, 6), 0.8, C(0xB0, 0x8A, 0x3E));
+    }
+    p.rect(0, 66, W, 3, C(0x7A, 0x8A, 0x4A)); // the swamp's green line at the foot
+    acacia(p, 108, 90, 44, C(0x2A, 0x24, 0x18));
+    // Elephants walking left, a calf behind.
+    const C e(0x5A, 0x50, 0x4C), shade(0x48, 0x40, 0x3C);
+    auto elephant = [&](double x, double y, double s) {
+        p.ellipse(x, y, 13 * s, 8 * s, e);
+        p.ellipse(x - 13 * s, y - 3 * s, 6 * s, 6 * s, e);
+        p.rect(x - 9 * s, y + 2 * s, 4 * s, 10 * s, shade);
+        p.rect(x + 5 * s, y + 2 * s, 4 * s, 10 * s, shade);
+        p.rect(x - 4 * s, y + 3 * s, 3.5 * s, 9 * s, e);
+        p.rect(x + 9 * s, y + 3 * s, 3.5 * s, 9 * s, e);
+        p.line(x - 17 * s, y - 1 * s, x - 20 * s, y + 11 * s, e, 2.6 * s);
+        p.ellipse(x - 10 * s, y - 4 * s, 3.5 * s, 5 * s, shade);
+    };
+    elephant(36, 84, 1.0);
+    elephant(66, 88, 0.6);
+    birds(p, rng, 80, 30, 4, C(0x3A, 0x3A, 0x4A));
 }
 
 void gableHouse(Pen& p, double x, double baseY, double w, double h, const QColor& c, const QColor& trim,
@@ -365,35 +374,41 @@ void flindersStation(QImage& img) {
 }
 
 void hongKong(QImage& img) {
+    // Victoria Harbour at the blue hour: the Peak's dark ridge, the towers lighting up against
+    // a deep cobalt sky that still glows pale at the horizon, and a junk with a red sail.
     Rng rng(7);
     {
         Pen p(img);
-        p.sky({C(0x05, 0x05, 0x18), C(0x1A, 0x10, 0x40), C(0x50, 0x20, 0x60)}, 70);
-        hills(p, rng, 44, 14, C(0x10, 0x10, 0x22), 8, 0.7);
-        // Dense towers full of lights.
+        p.sky({C(0x0C, 0x1E, 0x5A), C(0x1E, 0x4A, 0x9E), C(0x6A, 0x9A, 0xD8), C(0xB8, 0xD0, 0xEC)}, 72);
+        hills(p, rng, 40, 12, C(0x16, 0x2C, 0x4A), 8, 0.7);
+        hills(p, rng, 50, 8, C(0x10, 0x22, 0x3A), 10, 0.8);
+        // Dense towers, their windows lit warm and white.
         double x = 0;
         while (x < W) {
-            const double w = rng.range(5, 10), h = rng.range(18, 46);
-            p.rect(x, 72 - h, w, h, C(0x14, 0x16, 0x2C));
+            const double w = rng.range(5, 10), h = rng.range(16, 40);
+            p.rect(x, 72 - h, w, h, rng.unit() < 0.5 ? C(0x1A, 0x2A, 0x4A) : C(0x22, 0x34, 0x58));
             lightsIn(p, rng, x + 1, 74 - h, w - 1, h - 3,
-                     rng.unit() < 0.5 ? C(0xFF, 0xE0, 0x90) : C(0x90, 0xD0, 0xFF), 0.45);
+                     rng.unit() < 0.6 ? C(0xFF, 0xE0, 0x90) : C(0xE8, 0xF4, 0xFF), 0.5);
             x += w + 0.5;
         }
-        p.poly({{82, 72}, {82, 18}, {86, 12}, {90, 18}, {90, 72}}, C(0x1C, 0x22, 0x3A));
+        // The tallest tower on the Kowloon side and the angular one of the island.
+        p.rect(98, 16, 12, 56, C(0x2A, 0x3C, 0x64));
+        lightsIn(p, rng, 99, 18, 11, 52, C(0xE8, 0xF4, 0xFF), 0.55);
+        p.poly({{82, 72}, {82, 20}, {86, 12}, {90, 20}, {90, 72}}, C(0x24, 0x34, 0x5A));
         for (int i = 0; i < 6; ++i) {
-            p.poly({{82, 24 + i * 8.0}, {90, 24 + i * 8.0}, {86, 28 + i * 8.0}}, C(0xC0, 0xE0, 0xFF));
+            p.poly({{82, 24 + i * 8.0}, {90, 24 + i * 8.0}, {86, 28 + i * 8.0}}, C(0xC8, 0xE4, 0xFF));
         }
-        p.rect(30, 40, 9, 2, C(0xFF, 0x30, 0x80));
-        p.rect(108, 36, 10, 2, C(0x30, 0xFF, 0xC0));
-        p.rect(0, 72, W, 48, C(0x06, 0x08, 0x18));
+        p.rect(0, 72, W, 48, C(0x14, 0x2E, 0x66));
     }
-    mirror(img, 72, C(0x08, 0x0A, 0x20), 0.35, 2.2, 77);
+    mirror(img, 72, C(0x14, 0x30, 0x6A), 0.3, 2.2, 77);
     Pen p(img);
-    // A junk with a red sail.
-    p.poly({{24, 96}, {60, 96}, {56, 101}, {28, 101}}, C(0x10, 0x08, 0x08));
-    p.poly({{34, 95}, {36, 72}, {50, 74}, {48, 95}}, C(0xC8, 0x28, 0x20));
+    // The harbour's lit ferries and the junk.
+    p.rect(92, 88, 22, 3, C(0x1A, 0x24, 0x3A));
+    p.rect(94, 86, 16, 2, C(0xFF, 0xE8, 0xA0));
+    p.poly({{24, 96}, {60, 96}, {56, 101}, {28, 101}}, C(0x14, 0x0C, 0x0C));
+    p.poly({{34, 95}, {36, 70}, {50, 72}, {48, 95}}, C(0xD8, 0x30, 0x24));
     for (int i = 0; i < 4; ++i) {
-        p.line(35, 78 + i * 5, 49, 79 + i * 5, C(0x60, 0x10, 0x10), 0.7);
+        p.line(35, 76 + i * 5, 49, 77 + i * 5, C(0x70, 0x14, 0x10), 0.7);
     }
 }
 
@@ -597,60 +612,74 @@ void iguazuBrazil(QImage& img) {
 }
 
 void iguazuArgentina(QImage& img) {
-    // The Devil's Throat from the walkway: a brown river pouring over a horseshoe of jungle
-    // cliffs, white curtains of water, spray rising, the steel walkway and its visitors.
+    // The Devil's Throat from above, at the end of the Argentine catwalk over the upper river:
+    // the wide brown river slides to the lip and drops into the chasm; across it the far walls
+    // of falling water vanish into a white cloud of spray under the jungle rim. In front, the
+    // catwalk's grating and rail.
     Rng rng(14);
     Pen p(img);
-    p.sky({C(0x3A, 0x8C, 0xE0), C(0xA8, 0xD8, 0xF8)}, 30);
-    cloud(p, QPointF(26, 9), 30, C(255, 255, 255, 240));
-    // The river above the edge and the jungle on both banks.
-    p.rect(0, 22, W, 98, C(0x2E, 0x8A, 0x3A));
-    p.rect(0, 22, W, 12, C(0xA8, 0x7A, 0x48));
-    p.poly({{0, 20}, {30, 24}, {40, 40}, {26, 70}, {0, 78}}, C(0x2E, 0x8A, 0x3A));
-    p.poly({{W, 20}, {104, 24}, {95, 40}, {110, 70}, {W, 78}}, C(0x2E, 0x8A, 0x3A));
+    p.sky({C(0x4A, 0x9A, 0xE0), C(0xC8, 0xE4, 0xF4)}, 26);
+    cloud(p, QPointF(104, 8), 28, C(255, 255, 255, 230));
+    // The far rim of jungle, the curtains falling from it and the spray below.
+    p.rect(0, 20, W, 10, C(0x2A, 0x6A, 0x2E));
+    for (int i = 0; i < 16; ++i) {
+        p.ellipse(rng.range(0, W), rng.range(20, 26), rng.range(4, 8), rng.range(3, 4), C(0x36, 0x7E, 0x34));
+    }
+    p.rect(0, 28, W, 24, C(0x4A, 0x4A, 0x3A));
+    for (int i = 0; i < 40; ++i) {
+        const double x = rng.range(0, W);
+        QLinearGradient fall(0, 28, 0, 52);
+        fall.setColorAt(0, C(0xE0, 0xD4, 0xB8));
+        fall.setColorAt(1, C(0xFF, 0xFF, 0xFF));
+        p.fillRect(QRectF(x, 28, rng.range(1.5, 4), 24), fall);
+    }
+    verticalGradient(p, QRectF(0, 36, W, 22), {{0, C(255, 255, 255, 0)}, {1, C(255, 255, 255, 240)}});
     for (int i = 0; i < 12; ++i) {
-        p.ellipse(rng.range(0, 30), rng.range(22, 70), rng.range(4, 7), rng.range(3, 5), C(0x3E, 0xA8, 0x48));
-        p.ellipse(rng.range(105, W), rng.range(22, 70), rng.range(4, 7), rng.range(3, 5),
-                  C(0x3E, 0xA8, 0x48));
+        p.ellipse(rng.range(0, W), rng.range(44, 56), rng.range(8, 16), rng.range(4, 7),
+                  C(255, 255, 255, 200));
     }
-    // The horseshoe: curtains of water falling into the throat.
+    // The upper river, brown and calm, gliding to the lip, glassy just before it.
+    QPainterPath river;
+    river.moveTo(-2, 52);
+    river.quadTo(67, 64, 137, 52);
+    river.lineTo(137, 122);
+    river.lineTo(-2, 122);
+    river.closeSubpath();
+    QLinearGradient flow(0, 52, 0, 120);
+    flow.setColorAt(0, C(0xC8, 0x9C, 0x62));
+    flow.setColorAt(0.15, C(0xA8, 0x7A, 0x46));
+    flow.setColorAt(1, C(0x7A, 0x56, 0x32));
+    p.setBrush(flow);
+    p.drawPath(river);
     QPainterPath lip;
-    lip.moveTo(28, 32);
-    lip.quadTo(67, 50, 106, 32);
-    lip.lineTo(112, 82);
-    lip.quadTo(67, 96, 22, 82);
-    lip.closeSubpath();
-    p.setBrush(C(0x4A, 0x3A, 0x30));
+    lip.moveTo(-2, 52);
+    lip.quadTo(67, 64, 137, 52);
+    p.setPen(QPen(C(0xF4, 0xEE, 0xE0, 230), 1.6));
+    p.setBrush(Qt::NoBrush);
     p.drawPath(lip);
-    for (int i = 0; i < 26; ++i) {
-        const double t = i / 25.0;
-        const double x = 28 + t * 78;
-        const double top = 32 + 18 * (1 - std::pow(2 * t - 1, 2));
-        const double w = rng.range(2.2, 3.6);
-        QLinearGradient fall(x, top, x, top + 40);
-        fall.setColorAt(0, C(0xE8, 0xD8, 0xB8));
-        fall.setColorAt(0.35, C(0xFF, 0xFF, 0xFF));
-        fall.setColorAt(1, C(0xE4, 0xF0, 0xF4));
-        p.fillRect(QRectF(x, top, w, 44 + rng.range(0, 6)), fall);
-    }
-    // The foaming pool and the spray rising from the throat.
-    verticalGradient(p, QRectF(0, 80, W, 40), {{0, C(0xDC, 0xEE, 0xF2)}, {1, C(0x9C, 0xC8, 0xD4)}});
-    for (int i = 0; i < 9; ++i) {
-        p.ellipse(40 + i * 7 + rng.range(-3, 3), 80 + rng.range(-4, 4), rng.range(9, 14), rng.range(5, 8),
-                  C(255, 255, 255, 170));
-    }
-    // The walkway from the lower left with its orange rail and a few visitors.
-    p.poly({{-2, 104}, {-2, 96}, {70, 84}, {74, 88}}, C(0x6A, 0x6E, 0x74));
-    p.setPen(QPen(C(0xF0, 0x80, 0x30), 1.4));
-    p.drawLine(QPointF(-2, 90), QPointF(72, 80));
     p.setPen(Qt::NoPen);
-    for (int i = 0; i < 4; ++i) {
-        const double x = 18 + i * 13, y = 93 - i * 2.1;
-        const C shirt[] = {C(0xE0, 0x30, 0x30), C(0xFF, 0xD0, 0x30), C(0x30, 0x60, 0xE0),
-                           C(0xF0, 0xF0, 0xF0)};
-        p.rect(x - 1.5, y - 6, 3, 6, shirt[i]);
-        p.ellipse(x, y - 7.5, 1.6, 1.6, C(0x8A, 0x5A, 0x3A));
+    for (int i = 0; i < 40; ++i) {
+        const double x = rng.range(0, W), y = rng.range(64, 104);
+        p.line(x, y, x + rng.range(6, 12), y - rng.range(0.5, 1.5), C(0xD8, 0xB8, 0x88, 110), 0.6);
     }
+    // The catwalk in perspective, its grating and rail.
+    p.poly({{30, 122}, {58, 82}, {76, 82}, {104, 122}}, C(0x5A, 0x5E, 0x62));
+    for (int i = 0; i < 10; ++i) {
+        const double t = i / 9.0, y = 82 + t * 40;
+        p.line(58 - t * 28, y, 76 + t * 28, y, C(0x3A, 0x3E, 0x42), 0.6 + t);
+    }
+    p.line(58, 78, 24, 122, C(0xC8, 0xC0, 0x40), 1.8);
+    p.line(76, 78, 110, 122, C(0xC8, 0xC0, 0x40), 1.8);
+    for (int i = 0; i < 5; ++i) {
+        const double t = i / 4.0;
+        p.line(58 - t * 32, 78 + t * 42, 58 - t * 30, 84 + t * 44, C(0xA8, 0xA0, 0x30), 1.0);
+        p.line(76 + t * 32, 78 + t * 42, 76 + t * 30, 84 + t * 44, C(0xA8, 0xA0, 0x30), 1.0);
+    }
+    // Two visitors at the end of the walk, looking over.
+    p.rect(62, 74, 3, 7, C(0xE0, 0x30, 0x30));
+    p.ellipse(63.5, 72.5, 1.6, 1.6, C(0x8A, 0x5A, 0x3A));
+    p.rect(69, 75, 3, 6, C(0x30, 0x60, 0xE0));
+    p.ellipse(70.5, 73.5, 1.5, 1.5, C(0x8A, 0x5A, 0x3A));
 }
 
 void yarraRiver(QImage& img) {
@@ -812,32 +841,67 @@ void kalmarCastle(QImage& img) {
 }
 
 void olandBridge(QImage& img) {
+    // A bright summer day on Kalmar Sound: the long low bridge runs out from the Öland shore,
+    // climbs to its high span for ships and drops to the far side; limestone and dry grass in
+    // front, a sail on the blue water.
     Rng rng(21);
     {
         Pen p(img);
-        p.sky({C(0x2A, 0x20, 0x50), C(0xD0, 0x60, 0x40), C(0xFF, 0xC8, 0x60)}, 72);
-        glowDisc(p, QPointF(100, 70), 10, C(0xFF, 0xF0, 0xC0), C(0xFF, 0xA0, 0x40, 160), 3.0);
-        p.rect(0, 66, W, 6, C(0x3A, 0x2A, 0x40));
-        p.rect(0, 72, W, 48, C(0x5A, 0x38, 0x40));
-        // The long low bridge that climbs to a high span for ships.
+        p.sky({C(0x2E, 0x6E, 0xC8), C(0x7A, 0xB0, 0xE8), C(0xD8, 0xEC, 0xF8)}, 56);
+        cloud(p, QPointF(26, 14), 30, C(255, 255, 255, 235));
+        cloud(p, QPointF(100, 24), 22, C(255, 255, 255, 200));
+        p.rect(0, 52, W, 4, C(0x5A, 0x7A, 0x6A)); // the far shore
+        verticalGradient(p, QRectF(0, 56, W, 64), {{0, C(0x2A, 0x76, 0xB0)}, {1, C(0x12, 0x4A, 0x86)}});
+        ripples(p, rng, QRectF(0, 60, W, 40), C(255, 255, 255, 70), 40);
+        // The bridge: a pale deck on slender piers, lower as it goes away.
         QPainterPath deck;
-        deck.moveTo(-2, 60);
-        deck.lineTo(60, 54);
-        deck.quadTo(80, 36, 100, 48);
-        deck.lineTo(137, 50);
-        const QPen deckPen(C(0x1A, 0x12, 0x1C), 3);
-        p.setPen(deckPen);
+        deck.moveTo(-2, 72);
+        deck.lineTo(40, 62);
+        deck.quadTo(58, 40, 78, 52);
+        deck.lineTo(137, 52);
+        const C concrete(0xE4, 0xE0, 0xD6), pier(0xA8, 0xA4, 0x9C);
+        for (double x = 2; x < W; x += 6) {
+            const double y = deck.pointAtPercent(std::clamp(x / (W + 4), 0.0, 1.0)).y();
+            const double water = 56 + (x < 40 ? (40 - x) * 0.4 : 0);
+            p.rect(x, y, 1.6, water + 2 - y, pier);
+        }
+        p.setPen(QPen(concrete, 2.6));
         p.setBrush(Qt::NoBrush);
         p.drawPath(deck);
         p.setPen(Qt::NoPen);
-        for (double x = 2; x < W; x += 7) {
-            const double y = deck.pointAtPercent(std::clamp(x / W, 0.0, 1.0)).y();
-            p.rect(x, y, 1.8, 72 - y, C(0x1A, 0x12, 0x1C));
-        }
+        // A sailing boat.
+        p.poly({{96, 74}, {112, 74}, {109, 77}, {99, 77}}, C(0xF4, 0xF4, 0xF0));
+        p.poly({{104, 73}, {104, 58}, {112, 72}}, C(0xFF, 0xFF, 0xFF));
     }
-    mirror(img, 72, C(0x50, 0x30, 0x40), 0.25, 1.6, 21);
     Pen p(img);
-    ripples(p, rng, QRectF(60, 74, 70, 30), C(0xFF, 0xE0, 0x90, 140), 30);
+    // The Öland shore: flat limestone and the alvar's dry summer grass.
+    QPainterPath shore;
+    shore.moveTo(-2, 84);
+    shore.quadTo(40, 80, 80, 96);
+    shore.quadTo(110, 104, 137, 102);
+    shore.lineTo(137, 122);
+    shore.lineTo(-2, 122);
+    shore.closeSubpath();
+    p.setBrush(C(0x6A, 0x6A, 0x66)); // wet rock at the waterline
+    p.drawPath(shore);
+    p.setBrush(C(0xC4, 0xC0, 0xB2));
+    p.drawPath(shore.translated(0, 1.5));
+    p.setBrush(C(0xC8, 0xB0, 0x5A));
+    p.drawPath(shore.translated(0, 7));
+    for (int i = 0; i < 8; ++i) {
+        const double x = rng.range(6, 124), y = rng.range(86, 98);
+        p.ellipse(x, y, rng.range(4, 8), 1.6, C(0xDC, 0xD8, 0xCC));
+        p.rect(x - 3, y + 1.2, 6, 0.6, C(0x8A, 0x88, 0x80));
+    }
+    for (int i = 0; i < 70; ++i) {
+        const double x = rng.range(0, W), y = rng.range(96, 110);
+        p.line(x, y, x + rng.range(-1, 1), y - rng.range(2, 4), C(0x8A, 0x7A, 0x30), 0.6);
+    }
+    // The alvar's small summer flowers.
+    for (int i = 0; i < 24; ++i) {
+        p.ellipse(rng.range(0, W), rng.range(98, 108), 0.9, 0.9,
+                  i % 3 == 0 ? C(0xF0, 0xE0, 0x40) : C(0xB0, 0x70, 0xD0));
+    }
 }
 
 void cottage(Pen& p, double x, double baseY, double w, double h, const QColor& wall, const QColor& roof,
@@ -850,51 +914,85 @@ void cottage(Pen& p, double x, double baseY, double w, double h, const QColor& w
 }
 
 void hogsbyWinter(QImage& img) {
+    // A winter night in Hogsby: the white church with its tall tower and lit windows on a rise
+    // of snow, spruce forest behind, the northern lights in the accent green overhead.
     Rng rng(22);
     Pen p(img);
     p.sky({C(0x02, 0x06, 0x18), C(0x0A, 0x20, 0x40), C(0x20, 0x40, 0x58)}, 80);
     starField(p, rng, QRectF(0, 0, W, 60), 40, 0.9);
-    // Northern lights in the accent green.
     for (int i = 0; i < 40; ++i) {
         const double x = i * 3.5;
-        const double top = 14 + 10 * std::sin(i * 0.35);
-        QLinearGradient g(0, top, 0, top + 34);
+        const double top = 10 + 9 * std::sin(i * 0.3);
+        QLinearGradient g(0, top, 0, top + 36);
         g.setColorAt(0, C(0x60, 0xFF, 0x90, 0));
-        g.setColorAt(0.5, C(0x3C, 0xDC, 0x5A, 110));
+        g.setColorAt(0.5, C(0x3C, 0xDC, 0x5A, 120));
         g.setColorAt(1, C(0x3C, 0xDC, 0x5A, 0));
-        p.fillRect(QRectF(x, top, 3.6, 34), g);
+        p.fillRect(QRectF(x, top, 3.6, 36), g);
     }
-    p.rect(0, 78, W, 42, C(0xDC, 0xE4, 0xF0));
-    for (int i = 0; i < 8; ++i) {
-        conifer(p, 4 + i * 18 + rng.range(-4, 4), 80, rng.range(18, 28), C(0x0A, 0x14, 0x18));
+    for (int i = 0; i < 12; ++i) {
+        conifer(p, i * 12 + rng.range(-3, 3), 80, rng.range(14, 24), C(0x0A, 0x14, 0x18));
     }
-    cottage(p, 20, 96, 30, 16, C(0x9A, 0x20, 0x1A), C(0xF4, 0xF8, 0xFF), C(0xFF, 0xD0, 0x70));
-    cottage(p, 80, 92, 24, 13, C(0x8A, 0x1C, 0x18), C(0xF4, 0xF8, 0xFF), C(0xFF, 0xD0, 0x70));
-    p.rect(0, 98, W, 22, C(0xE8, 0xEE, 0xF8));
+    // The snow and the church on its rise.
+    QPainterPath rise;
+    rise.moveTo(-2, 82);
+    rise.quadTo(60, 70, 137, 84);
+    rise.lineTo(137, 122);
+    rise.lineTo(-2, 122);
+    rise.closeSubpath();
+    p.setBrush(C(0xD4, 0xDE, 0xEE));
+    p.drawPath(rise);
+    const C white(0xEC, 0xF0, 0xF6), shade(0xB8, 0xC4, 0xD8), roof(0x3A, 0x3E, 0x4A);
+    const C glow(0xFF, 0xD8, 0x80);
+    p.rect(48, 58, 48, 20, white);
+    p.poly({{46, 58}, {72, 46}, {98, 58}}, roof);
+    p.rect(30, 40, 18, 38, white);
+    p.rect(44, 40, 4, 38, shade);
+    p.poly({{28, 40}, {39, 14}, {50, 40}}, roof);
+    p.line(39, 14, 39, 7, C(0xE8, 0xD0, 0x80), 0.8);
+    p.rect(37, 48, 4, 6, glow);
+    for (int i = 0; i < 4; ++i) {
+        p.drawRoundedRect(QRectF(54 + i * 10, 62, 4, 9), 2, 2);
+        p.ellipse(56 + i * 10, 66.5, 2.2, 4.6, glow);
+    }
+    glowDisc(p, QPointF(72, 72), 1, C(255, 220, 140, 0), C(0xFF, 0xC8, 0x70, 50), 22);
+    p.rect(36, 68, 6, 10, C(0x5A, 0x3A, 0x2A));
+    // Footprints of the path and a lamp.
+    for (int i = 0; i < 9; ++i) {
+        p.ellipse(40 + i * 3 + std::sin(i) * 2, 84 + i * 3.2, 1.2, 0.7, C(0x9A, 0xA8, 0xC0));
+    }
+    p.line(104, 96, 104, 80, C(0x20, 0x24, 0x2C), 1.0);
+    glowDisc(p, QPointF(104, 79), 1.6, C(0xFF, 0xF0, 0xC0), C(0xFF, 0xD0, 0x80, 110), 4);
 }
 
 void atacamaNight(QImage& img) {
+    // The high desert in the last of the dusk: the Milky Way already bright overhead, a thin
+    // band of amber light along the ridge, red rock and the candelabra cacti in silhouette.
     Rng rng(23);
     Pen p(img);
-    p.sky({C(0x02, 0x02, 0x10), C(0x10, 0x10, 0x38), C(0x3A, 0x20, 0x48)}, 90);
+    p.sky({C(0x04, 0x06, 0x1C), C(0x10, 0x1E, 0x4C), C(0x2A, 0x4C, 0x7C), C(0xD8, 0x94, 0x66)}, 80);
     // The Milky Way as a diagonal band of haze and dense stars.
     p.save();
-    p.translate(67, 45);
-    p.rotate(-30);
-    QLinearGradient g(0, -16, 0, 16);
+    p.translate(67, 30);
+    p.rotate(-24);
+    QLinearGradient g(0, -14, 0, 14);
     g.setColorAt(0, C(200, 190, 255, 0));
-    g.setColorAt(0.5, C(220, 210, 255, 90));
+    g.setColorAt(0.5, C(230, 215, 255, 95));
     g.setColorAt(1, C(200, 190, 255, 0));
-    p.fillRect(QRectF(-100, -16, 200, 32), g);
-    starField(p, rng, QRectF(-100, -10, 200, 20), 160, 0.9);
+    p.fillRect(QRectF(-100, -14, 200, 28), g);
+    starField(p, rng, QRectF(-100, -9, 200, 18), 140, 0.9);
     p.restore();
-    starField(p, rng, QRectF(0, 0, W, 80), 60, 1.0);
-    // Desert ridge and the candelabra cacti.
-    p.setBrush(C(0x2A, 0x14, 0x20));
-    p.drawPath(ridgePath(rng, -2, W + 2, 80, H + 2, 10, 10, 0.8));
-    p.rect(0, 94, W, 26, C(0x1A, 0x0C, 0x12));
+    starField(p, rng, QRectF(0, 0, W, 48), 50, 1.0);
+    // Far ridges, then the red desert floor lit from the west.
+    p.setBrush(C(0x5A, 0x2A, 0x3A));
+    p.drawPath(ridgePath(rng, -2, W + 2, 74, H + 2, 8, 10, 0.8));
+    p.setBrush(C(0x7A, 0x3A, 0x2E));
+    p.drawPath(ridgePath(rng, -2, W + 2, 84, H + 2, 6, 12, 0.7));
+    verticalGradient(p, QRectF(0, 90, W, 30), {{0, C(0xA8, 0x5C, 0x3A)}, {1, C(0x62, 0x30, 0x20)}});
+    for (int i = 0; i < 30; ++i) {
+        p.ellipse(rng.range(0, W), rng.range(92, 104), rng.range(1, 3), 0.8, C(0x4A, 0x22, 0x18));
+    }
     auto cactus = [&](double x, double base, double h) {
-        const C c(0x08, 0x04, 0x08);
+        const C c(0x1A, 0x0C, 0x10);
         p.setBrush(c);
         p.drawRoundedRect(QRectF(x - 2.5, base - h, 5, h), 2.5, 2.5);
         p.drawRoundedRect(QRectF(x - 9, base - h * 0.6, 4, h * 0.32), 2, 2);
@@ -902,9 +1000,9 @@ void atacamaNight(QImage& img) {
         p.drawRoundedRect(QRectF(x + 5, base - h * 0.75, 4, h * 0.35), 2, 2);
         p.rect(x, base - h * 0.42, 7, 3, c);
     };
-    cactus(30, 100, 40);
-    cactus(100, 98, 30);
-    cactus(70, 96, 18);
+    cactus(30, 102, 40);
+    cactus(100, 100, 30);
+    cactus(70, 96, 16);
 }
 
 void ushuaia(QImage& img) {
@@ -936,12 +1034,13 @@ void ushuaia(QImage& img) {
 }
 
 void montrealBiosphere(QImage& img) {
+    // The Biosphère on Île Sainte-Hélène in October: the geodesic dome rises out of a blaze of
+    // red and orange maples under a clear sky.
     Rng rng(25);
     Pen p(img);
-    p.sky({C(0x60, 0x90, 0xD8), C(0xE0, 0xEC, 0xF8)}, 90);
-    // The geodesic dome: a sphere drawn as a lattice of triangles.
-    const QPointF c(67, 60);
-    const double r = 38;
+    p.sky({C(0x3A, 0x74, 0xD0), C(0xC8, 0xE0, 0xF6)}, 80);
+    const QPointF c(67, 48);
+    const double r = 36;
     p.setBrush(C(0xB8, 0xD0, 0xE8, 120));
     p.drawEllipse(c, r, r);
     p.setPen(QPen(C(0x50, 0x60, 0x70), 0.8));
@@ -953,13 +1052,16 @@ void montrealBiosphere(QImage& img) {
         p.drawEllipse(c, std::abs(i) * r / 6, r);
     }
     p.setPen(Qt::NoPen);
-    // Autumn maples at its foot.
-    for (int i = 0; i < 10; ++i) {
-        const C leaves =
-            i % 3 == 0 ? C(0xE0, 0x40, 0x20) : (i % 3 == 1 ? C(0xF0, 0xA0, 0x20) : C(0xC0, 0x20, 0x20));
-        broadTree(p, 4 + i * 14 + rng.range(-3, 3), 104, rng.range(20, 30), C(0x3A, 0x24, 0x18), leaves);
+    // Two rows of autumn maples at its foot, the nearer larger.
+    const C reds[] = {C(0xE0, 0x40, 0x20), C(0xF0, 0x9A, 0x20), C(0xC0, 0x20, 0x20), C(0xE8, 0x6A, 0x1A)};
+    for (int i = 0; i < 12; ++i) {
+        broadTree(p, i * 12 + rng.range(-3, 3), 90, rng.range(26, 34), C(0x3A, 0x24, 0x18), reds[i % 4]);
     }
-    p.rect(0, 100, W, 20, C(0x5A, 0x7A, 0x30));
+    for (int i = 0; i < 8; ++i) {
+        broadTree(p, 6 + i * 18 + rng.range(-3, 3), 108, rng.range(30, 38), C(0x3A, 0x24, 0x18),
+                  reds[(i + 2) % 4]);
+    }
+    p.rect(0, 104, W, 16, C(0x6A, 0x3A, 0x1A));
 }
 
 void edwardVII(QImage& img) {
@@ -1055,41 +1157,52 @@ void bangkok(QImage& img) {
 }
 
 void sagrada(QImage& img) {
+    // The basilica from the pond of the Plaça de Gaudí: honeycombed stone spires, a crane still
+    // at work, the deep Mediterranean sky, the pond and its reflection among the trees.
     Rng rng(29);
-    Pen p(img);
-    p.sky({C(0x3A, 0x8A, 0xD8), C(0xF0, 0xE4, 0xC8)}, 100);
-    // Spires of the basilica, honeycombed stone, with a crane.
-    const C stone(0xC8, 0xA0, 0x70), shade(0x9A, 0x74, 0x4A);
-    auto spire = [&](double cx, double top, double w) {
-        QPainterPath s;
-        s.moveTo(cx - w, 104);
-        s.lineTo(cx - w * 0.8, top + 14);
-        s.quadTo(cx, top - 4, cx + w * 0.8, top + 14);
-        s.lineTo(cx + w, 104);
-        s.closeSubpath();
-        p.setBrush(stone);
-        p.drawPath(s);
-        for (double y = top + 14; y < 100; y += 5) {
-            p.rect(cx - w * 0.5, y, w * 0.35, 2, shade);
-            p.rect(cx + w * 0.15, y + 2.5, w * 0.35, 2, shade);
+    {
+        Pen p(img);
+        p.sky({C(0x12, 0x4E, 0xB8), C(0x5A, 0x9A, 0xE0)}, 76);
+        const C stone(0xC8, 0x94, 0x60), shade(0x8E, 0x62, 0x3A);
+        auto spire = [&](double cx, double top, double w) {
+            QPainterPath s;
+            s.moveTo(cx - w, 74);
+            s.lineTo(cx - w * 0.8, top + 14);
+            s.quadTo(cx, top - 4, cx + w * 0.8, top + 14);
+            s.lineTo(cx + w, 74);
+            s.closeSubpath();
+            p.setBrush(stone);
+            p.drawPath(s);
+            for (double y = top + 14; y < 72; y += 5) {
+                p.rect(cx - w * 0.5, y, w * 0.35, 2, shade);
+                p.rect(cx + w * 0.15, y + 2.5, w * 0.35, 2, shade);
+            }
+            p.ellipse(cx, top + 1, 2.4, 2.4, C(0xE0, 0x40, 0x40));
+        };
+        spire(30, 22, 6);
+        spire(46, 10, 7);
+        spire(89, 10, 7);
+        spire(105, 22, 6);
+        spire(67.5, 2, 6);
+        p.rect(22, 52, 91, 22, stone);
+        windows(p, 28, 56, 80, 16, 8, 9, shade, 4, 5);
+        p.line(124, 74, 124, 8, C(0xE8, 0xB0, 0x20), 1.4);
+        p.line(100, 10, 134, 10, C(0xE8, 0xB0, 0x20), 1.4);
+        p.line(112, 10, 112, 26, C(0x40, 0x40, 0x40), 0.5);
+        // Plane trees on both banks of the pond.
+        for (int i = 0; i < 5; ++i) {
+            broadTree(p, 2 + i * 7, 78, rng.range(22, 30), C(0x3A, 0x28, 0x1A), C(0x2E, 0x6A, 0x26));
+            broadTree(p, 106 + i * 7, 78, rng.range(22, 30), C(0x3A, 0x28, 0x1A), C(0x3A, 0x7A, 0x2C));
         }
-        p.ellipse(cx, top + 1, 2.4, 2.4, C(0xE0, 0x40, 0x40));
-    };
-    spire(28, 26, 7);
-    spire(46, 14, 8);
-    spire(89, 14, 8);
-    spire(107, 26, 7);
-    spire(67.5, 4, 7);
-    p.rect(20, 70, 95, 34, stone);
-    windows(p, 26, 76, 84, 24, 8, 10, shade, 4, 6);
-    p.line(124, 104, 124, 10, C(0xE8, 0xB0, 0x20), 1.4);
-    p.line(100, 12, 134, 12, C(0xE8, 0xB0, 0x20), 1.4);
-    p.line(112, 12, 112, 30, C(0x40, 0x40, 0x40), 0.5);
-    p.rect(0, 104, W, 16, C(0x2A, 0x6A, 0x2A));
-    for (int i = 0; i < 9; ++i) {
-        palm(p, 6 + i * 16, 110, 14, C(0x1A, 0x4A, 0x1A), 0.05);
+        p.rect(0, 74, W, 4, C(0x2A, 0x4A, 0x22));
+        p.rect(0, 78, W, 42, C(0x2A, 0x6A, 0x86));
     }
-    (void)rng;
+    mirror(img, 78, C(0x2A, 0x6A, 0x86), 0.3, 1.2, 29);
+    Pen p(img);
+    ripples(p, rng, QRectF(0, 82, W, 18), C(255, 255, 255, 80), 18);
+    // The pond's stone edge and the lawn in front.
+    p.rect(0, 99, W, 3, C(0xE0, 0xD4, 0xBC));
+    p.rect(0, 102, W, 18, C(0x4A, 0x7E, 0x32));
 }
 
 void towerBridge(QImage& img) {
@@ -1244,11 +1357,12 @@ void ponteVecchio(QImage& img) {
 }
 
 void colosseum(QImage& img) {
+    // Late afternoon in Rome: the travertine glows gold under a hazy summer sky, four storeys of
+    // arches with the broken side lower, umbrella pines and the warm cobbles of the square.
     Rng rng(34);
     Pen p(img);
-    p.sky({C(0x28, 0x70, 0xD0), C(0xB8, 0xDC, 0xF4)}, 90);
-    const C stone(0xD8, 0xB0, 0x80), dark(0x6A, 0x48, 0x30);
-    // An elliptic wall: four storeys of arches, the broken side lower.
+    p.sky({C(0x2A, 0x62, 0xBE), C(0x7A, 0xAE, 0xE4), C(0xD8, 0xE4, 0xEC)}, 100);
+    const C stone(0xE8, 0xA8, 0x5C), dark(0x7A, 0x40, 0x22), ledge(0xC8, 0x88, 0x48);
     QPainterPath wall;
     wall.moveTo(8, 100);
     wall.lineTo(8, 40);
@@ -1266,14 +1380,29 @@ void colosseum(QImage& img) {
             }
             QPainterPath a;
             a.addRoundedRect(QRectF(x, y - lift * (3 - row) / 3.0, 5.5, 9), 2.75, 2.75);
-            p.setBrush(row == 3 ? dark : mix(dark, C(0x3A, 0x26, 0x1A), 0.3));
+            p.setBrush(row == 3 ? dark : mix(dark, C(0x4A, 0x22, 0x12), 0.3));
             p.drawPath(a);
         }
-        p.rect(8, y + 10 - (row == 0 ? 0 : 0), 119, 1.5, C(0xB8, 0x90, 0x60));
+        p.rect(8, y + 10, 119, 1.5, ledge);
     }
-    p.rect(0, 100, W, 20, C(0x9A, 0x8A, 0x70));
-    broadTree(p, 122, 108, 30, C(0x3A, 0x28, 0x1A), C(0x2A, 0x5A, 0x2A));
-    (void)rng;
+    // The near side curves away into shade.
+    p.save();
+    p.setClipPath(wall);
+    QLinearGradient curve(8, 0, 40, 0);
+    curve.setColorAt(0, C(0x5A, 0x2A, 0x10, 110));
+    curve.setColorAt(1, C(0x5A, 0x2A, 0x10, 0));
+    p.fillRect(QRectF(8, 24, 32, 76), curve);
+    p.restore();
+    p.rect(0, 100, W, 20, C(0xB0, 0x8A, 0x60));
+    for (int i = 0; i < 30; ++i) {
+        p.rect(rng.range(0, W), rng.range(102, 118), rng.range(2, 4), 1, C(0x9A, 0x74, 0x4C));
+    }
+    // Umbrella pines.
+    for (double x : {4.0, 124.0}) {
+        p.rect(x - 1, 76, 2.4, 28, C(0x4A, 0x30, 0x20));
+        p.ellipse(x, 72, 16, 7, C(0x2A, 0x4A, 0x22));
+        p.ellipse(x + 4, 69, 10, 5, C(0x3A, 0x5A, 0x2A));
+    }
 }
 
 void rotorua(QImage& img) {
@@ -1299,25 +1428,30 @@ void rotorua(QImage& img) {
 }
 
 void segovia(QImage& img) {
+    // The Alcázar at the golden hour, seen from the valley: the prow of rock lit warm, the
+    // castle's slate spires against a sky turning peach, the wooded river banks already in shade.
     Rng rng(36);
     Pen p(img);
-    p.sky({C(0x2A, 0x60, 0xC8), C(0xB0, 0xD4, 0xF0)}, 80);
-    // Rock prow with the castle on top: round towers and slate spires.
-    p.poly({{0, 120}, {0, 80}, {40, 74}, {110, 68}, {135, 72}, {135, 120}}, C(0x8A, 0x7A, 0x5A));
-    const C wall(0xE8, 0xD8, 0xB8), slate(0x3A, 0x44, 0x58);
+    p.sky({C(0x3A, 0x5A, 0xA8), C(0x9A, 0x9A, 0xC0), C(0xF4, 0xB8, 0x80)}, 90);
+    // The rock prow.
+    p.poly({{0, 120}, {0, 86}, {30, 78}, {60, 72}, {110, 66}, {135, 70}, {135, 120}}, C(0xB0, 0x74, 0x48));
+    p.poly({{60, 120}, {70, 80}, {110, 70}, {135, 74}, {135, 120}}, C(0x8A, 0x56, 0x38));
+    const C wall(0xF8, 0xDA, 0xA8), lit(0xFF, 0xE8, 0xC0), slate(0x34, 0x3A, 0x52);
     p.rect(30, 44, 70, 28, wall);
-    crenellated(p, 92, 26, 26, 46, wall, 3);
+    crenellated(p, 92, 26, 26, 46, lit, 3);
     roundTower(p, 32, 70, 10, 38, wall, slate, 20);
     roundTower(p, 50, 56, 8, 24, wall, slate, 16);
     roundTower(p, 70, 56, 8, 26, wall, slate, 18);
     roundTower(p, 86, 56, 7, 22, wall, slate, 14);
     p.poly({{30, 44}, {65, 36}, {100, 44}}, slate);
-    windows(p, 36, 50, 56, 16, 7, 8, C(0x3A, 0x3A, 0x40), 2, 4);
-    windows(p, 96, 32, 18, 36, 6, 9, C(0x3A, 0x3A, 0x40), 2, 4);
-    for (int i = 0; i < 9; ++i) {
-        broadTree(p, 4 + i * 16 + rng.range(-3, 3), 110, rng.range(14, 20), C(0x4A, 0x30, 0x1A),
-                  i % 2 ? C(0xD8, 0x9A, 0x2A) : C(0xB8, 0x6A, 0x20));
+    windows(p, 36, 50, 56, 16, 7, 8, C(0x5A, 0x40, 0x3A), 2, 4);
+    windows(p, 96, 32, 18, 36, 6, 9, C(0x5A, 0x40, 0x3A), 2, 4);
+    // Poplars and elms of the river banks, deep green in the shade.
+    for (int i = 0; i < 12; ++i) {
+        broadTree(p, 2 + i * 12 + rng.range(-3, 3), 112, rng.range(16, 24), C(0x2A, 0x20, 0x14),
+                  i % 2 ? C(0x2A, 0x4E, 0x26) : C(0x3A, 0x5E, 0x2A));
     }
+    p.rect(0, 106, W, 14, C(0x22, 0x3A, 0x1E));
 }
 
 void sydney(QImage& img) {
@@ -1719,27 +1853,47 @@ void kraketorpsan(QImage& img) {
 }
 
 void drageryd(QImage& img) {
+    // Early summer at Drageryd: a rolling field of rapeseed in flower, an old oak alone in it,
+    // a white farmhouse under the spruce edge and a grey stone wall.
     Rng rng(49);
     Pen p(img);
-    p.sky({C(0x48, 0x90, 0xE0), C(0xD8, 0xEC, 0xFA)}, 64);
-    cloud(p, QPointF(30, 18), 40, C(255, 255, 255, 240));
-    cloud(p, QPointF(108, 26), 30, C(255, 255, 255, 220));
+    p.sky({C(0x48, 0x90, 0xE0), C(0xD8, 0xEC, 0xFA)}, 58);
+    cloud(p, QPointF(30, 16), 40, C(255, 255, 255, 240));
+    cloud(p, QPointF(112, 22), 30, C(255, 255, 255, 220));
     for (int i = 0; i < 12; ++i) {
-        conifer(p, i * 12 + rng.range(-2, 2), 58, rng.range(14, 22), C(0x1A, 0x4A, 0x2A));
+        conifer(p, i * 12 + rng.range(-2, 2), 54, rng.range(14, 22), C(0x1A, 0x4A, 0x2A));
     }
-    // A bright rapeseed field, a red farmhouse with white corners, a grey stone wall.
-    p.rect(0, 56, W, 64, C(0xF8, 0xD8, 0x10));
-    for (int i = 0; i < 50; ++i) {
-        p.ellipse(rng.range(0, W), rng.range(60, 120), 1.6, 1.1, C(0xFF, 0xF0, 0x60));
+    // The farmhouse: white boards, a black roof, the windows' white frames on grey glass.
+    p.rect(86, 40, 34, 14, C(0xF2, 0xF0, 0xE8));
+    p.poly({{83, 40}, {103, 30}, {123, 40}}, C(0x2A, 0x2A, 0x30));
+    p.rect(110, 32, 3, 6, C(0xB0, 0x4A, 0x30));
+    windows(p, 90, 43, 28, 6, 7, 8, C(0x5A, 0x6A, 0x7A), 3, 4);
+    // The field in two swells, the nearer brighter.
+    QPainterPath far;
+    far.moveTo(-2, 56);
+    far.quadTo(70, 48, 137, 56);
+    far.lineTo(137, 122);
+    far.lineTo(-2, 122);
+    far.closeSubpath();
+    p.setBrush(C(0xE8, 0xC8, 0x10));
+    p.drawPath(far);
+    QPainterPath near;
+    near.moveTo(-2, 78);
+    near.quadTo(50, 66, 137, 80);
+    near.lineTo(137, 122);
+    near.lineTo(-2, 122);
+    near.closeSubpath();
+    p.setBrush(C(0xF8, 0xDC, 0x18));
+    p.drawPath(near);
+    for (int i = 0; i < 70; ++i) {
+        p.ellipse(rng.range(0, W), rng.range(74, 120), 1.6, 1.1, C(0xFF, 0xF0, 0x60));
     }
-    const C red(0xA8, 0x20, 0x18);
-    p.rect(72, 38, 40, 20, red);
-    p.poly({{68, 38}, {92, 24}, {116, 38}}, C(0x3A, 0x2A, 0x2A));
-    p.rect(72, 38, 2, 20, Qt::white);
-    p.rect(110, 38, 2, 20, Qt::white);
-    windows(p, 78, 42, 30, 8, 8, 8, C(0xF8, 0xF8, 0xF8), 4, 5);
-    p.rect(40, 44, 22, 14, C(0x9A, 0x1C, 0x14));
-    p.poly({{37, 44}, {51, 36}, {65, 44}}, C(0x3A, 0x2A, 0x2A));
+    // The oak.
+    p.rect(38, 56, 3, 20, C(0x3A, 0x2A, 0x1A));
+    for (int i = 0; i < 9; ++i) {
+        p.ellipse(39.5 + rng.range(-12, 12), 48 + rng.range(-8, 6), rng.range(6, 9), rng.range(5, 7),
+                  i % 2 ? C(0x2E, 0x5E, 0x24) : C(0x3E, 0x72, 0x2C));
+    }
     for (int i = 0; i < 22; ++i) {
         p.ellipse(i * 6.5 + 2, 100 + std::sin(i) * 1.5, 3.6, 2.6, C(0x8A, 0x88, 0x80));
     }
