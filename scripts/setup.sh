@@ -111,12 +111,26 @@ teskra_build() {
     cmake --build "$TESKRA_BUILD" -j"$(nproc)"
 }
 
+# Puts a copy of SOURCE in place of TARGET: copied beside it, then renamed over it. A game that
+# has TARGET open keeps reading the file it opened, and a copy that fails half-way (a full disk,
+# a file-size limit) leaves TARGET as it was and returns 1.
+teskra_replace_file() {
+    local source="$1" target="$2"
+    local tmp
+    tmp="$(mktemp "$(dirname "$target")/.$(basename "$target").XXXXXX")" || return 1
+    if ! (cp -f "$source" "$tmp" && chmod 0644 "$tmp" && mv -f "$tmp" "$target"); then
+        rm -f "$tmp"
+        echo "Cannot copy $source to $target" >&2
+        return 1
+    fi
+}
+
 # The game's working directory: it holds snd.sdl and keeps teskra.qwe between runs.
 teskra_prepare_run_dir() {
     local dir="$TESKRA_ROOT/run"
     mkdir -p "$dir"
     if [ -f "$TESKRA_ROOT/assets/snd.sdl" ]; then
-        cp -f "$TESKRA_ROOT/assets/snd.sdl" "$dir/snd.sdl"
+        teskra_replace_file "$TESKRA_ROOT/assets/snd.sdl" "$dir/snd.sdl" || return 1
     fi
     echo "$dir"
 }

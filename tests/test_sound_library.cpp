@@ -5,6 +5,7 @@
 #include "SoundFixtures.h"
 
 #include "core/Error.h"
+#include "core/SoundCues.h"
 #include "core/SoundLibrary.h"
 #include "sound/DGCSound.h"
 
@@ -15,11 +16,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <fcntl.h>
 #include <functional>
+#include <iterator>
 #include <malloc.h>
 #include <new>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // The largest single allocation while `trackAllocations` is on: proves that a damaged count or
 // size never makes the reader reserve what the file cannot hold. The live bytes and their peak
@@ -397,3 +401,158 @@ TEST(SoundLibraryFile, ReadingAgainClosesTheFileTheOldSoundsPlayedFrom) {
 }
 
 } // namespace
+
+// The game keeps only the sounds its cues play. A library of a great many sounds, or of many
+// large ones, costs the game no more memory than its cues' own sounds (the red team's 2 000 000
+// one-byte sounds held 522 MiB, 8 192 sounds of 512 KiB 4.3 GiB), and every check of the format
+// still applies to every sound: a library read that way gives the same errors, at the same step,
+// as one read whole.
+namespace {
+
+std::vector<int> playedCues() {
+    return {std::begin(core::PlayedCues), std::end(core::PlayedCues)};
+}
+
+// The header of a library followed by `count` sounds of `bytes` zero bytes each (16-bit stereo
+// at 44 100 Hz), after the game's 11; the file is sparse, so its size costs no disk.
+void writeManySounds(const std::string& fileName, int count, std::uint32_t bytes) {
+    std::vector<core::LibrarySound> sounds = testing_support::gameLibrary(441);
+    std::vector<std::uint8_t> head = core::serializeSoundLibrary(sounds);
+    testing_support::put32At(head, 4, static_cast<std::uint32_t>(11 + count));
+    const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, head.data(), head.size()), static_cast<ssize_t>(head.size()));
+    core::LibrarySound one = pcmSound(1);
+    one.Data.clear();
+    std::vector<std::uint8_t> header = core::serializeSoundLibrary({one});
+    header.erase(header.begin(), header.begin() + core::LibraryHeaderSize);
+    testing_support::put32At(header, 40, bytes);
+    std::vector<std::uint8_t> block;
+    const std::size_t record = core::SoundHeaderSize + bytes;
+    off_t at = static_cast<off_t>(head.size());
+    if (bytes < 4096) {
+        // Small sounds: written out in blocks.
+        for (int i = 0; i < count; ++i) {
+            block.insert(block.end(), header.begin(), header.end());
+            block.resize(block.size() + bytes);
+            if (block.size() > (1u << 20) || i + 1 == count) {
+                ASSERT_EQ(::pwrite(fd, block.data(), block.size(), at), static_cast<ssize_t>(block.size()));
+                at += static_cast<off_t>(block.size());
+                block.clear();
+            }
+        }
+    } else {
+        for (int i = 0; i < count; ++i, at += static_cast<off_t>(record)) {
+            ASSERT_EQ(::pwrite(fd, header.data(), header.size(), at), static_cast<ssize_t>(header.size()));
+        }
+        ASSERT_EQ(::ftruncate(fd, at), 0);
+    }
+    ::close(fd);
+}
+
+struct Built {
+    std::string loadError;
+    std::string buildError;
+    std::size_t count = 0;
+    long long peak = 0; // bytes the load and build held at most
+    long long held = 0; // and afterwards
+};
+
+Built loadAndBuild(const std::string& fileName, bool onlyCues) {
+    sound::DGCSoundLib library;
+    sound::DGCAudio audio(library, sound::SoundDevice::loopback());
+    if (onlyCues) {
+        library.setPlayedSounds(playedCues());
+    }
+    Built b;
+    const long long before = liveBytes.load();
+    peakBytes = before;
+    try {
+        library.LoadFromFile(fileName);
+        b.count = library.count();
+        audio.setSoundLibrary(library);
+    } catch (const core::Error& e) {
+        (library.fileName().empty() ? b.loadError : b.buildError) = e.what();
+    }
+    b.peak = peakBytes.load() - before;
+    b.held = liveBytes.load() - before;
+    return b;
+}
+
+} // namespace
+
+TEST(SoundLibraryFile, OnlyTheCuesSoundsAreKeptAndEverySoundIsChecked) {
+    testing_support::TempWorkingDir dir;
+    constexpr long long Cues = 11 * 441 * 4; // the game's 11 sounds, 441 frames each
+    struct Library {
+        const char* what;
+        std::function<void()> make;
+        std::size_t count;
+        long long heldAtMost; // reading only the cues' sounds
+        std::string loadError;
+        std::string buildError;
+    };
+    const auto withSound50 = [](const std::function<void(core::LibrarySound&)>& change) {
+        return [change] {
+            std::vector<core::LibrarySound> sounds = testing_support::gameLibrary(441);
+            sounds.resize(60, pcmSound(441));
+            change(sounds[50]);
+            testing_support::writeLibrary("lib.sdl", sounds);
+        };
+    };
+    const std::vector<Library> libraries = {
+        {"200 000 one-byte sounds", [] { writeManySounds("lib.sdl", 200'000, 1); }, 200'011, 1 << 20, "",
+         "CreateSoundBuffer Failed"},
+        {"8 192 sounds of 512 KiB", [] { writeManySounds("lib.sdl", 8192, 512 * 1024); }, 8203,
+         4 * 1024 * 1024, "", ""},
+        {"sound 50 of size 0", withSound50([](core::LibrarySound& s) { s.Data.clear(); }), 0, 1 << 20,
+         "TDGCSounds: GemMem Failed for Sound.Data", ""},
+        {"sound 50 panned too far", withSound50([](core::LibrarySound& s) { s.Pan = 10001; }), 60, 1 << 20,
+         "", "SetPan Failed"},
+        {"sound 50 too loud", withSound50([](core::LibrarySound& s) { s.Volume = 1; }), 60, 1 << 20, "",
+         "SetVolume Failed"},
+        {"sound 50 in 6 channels", withSound50([](core::LibrarySound& s) { s.Format.nChannels = 6; }), 60,
+         1 << 20, "", "CreateSoundBuffer Failed"},
+        {"the file ends inside sound 50",
+         [] {
+             std::vector<core::LibrarySound> sounds = testing_support::gameLibrary(441);
+             sounds.resize(60, pcmSound(441));
+             std::vector<std::uint8_t> bytes = core::serializeSoundLibrary(sounds);
+             bytes.resize(8 + 50 * (44 + 441 * 4) + 44 + 100);
+             testing_support::writeFile("lib.sdl", bytes);
+         },
+         0, 1 << 20, "Stream read error", ""},
+    };
+    for (const Library& l : libraries) {
+        SCOPED_TRACE(l.what);
+        l.make();
+        const Built cues = loadAndBuild("lib.sdl", true);
+        EXPECT_EQ(cues.loadError, l.loadError);
+        EXPECT_EQ(cues.buildError, l.buildError);
+        EXPECT_EQ(cues.count, l.count);
+        EXPECT_LT(cues.peak, l.heldAtMost + Cues);
+        EXPECT_LT(cues.held, 64 * 1024);
+        // Read whole, the same library gives the same errors.
+        if (std::filesystem::file_size("lib.sdl") < (64u << 20)) {
+            const Built whole = loadAndBuild("lib.sdl", false);
+            EXPECT_EQ(whole.loadError, l.loadError);
+            EXPECT_EQ(whole.buildError, l.buildError);
+        }
+    }
+
+    // The cues play from such a library, and a sound no cue names is built as nothing.
+    writeManySounds("lib.sdl", 8192, 512 * 1024);
+    sound::DGCSoundLib library;
+    library.setPlayedSounds(playedCues());
+    library.LoadFromFile("lib.sdl");
+    ASSERT_EQ(library.sounds().size(), 11u);
+    EXPECT_TRUE(library.sounds()[5].PassedOver);
+    EXPECT_TRUE(library.sounds()[5].Data.empty());
+    sound::DGCAudio audio(library, sound::SoundDevice::loopback());
+    EXPECT_EQ(audio.builtCount(), 8203);
+    EXPECT_TRUE(audio.built(core::CueClick));
+    EXPECT_FALSE(audio.built(5));
+    EXPECT_FALSE(audio.built(4000));
+    audio.Play(core::CueClick);
+    EXPECT_EQ(audio.render(100).back(), 1000 * (core::CueClick + 1));
+}

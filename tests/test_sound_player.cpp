@@ -342,7 +342,8 @@ struct Mix {
 enum class Cue { Play, Replay, Stop };
 using Step = std::variant<Mix, Cue, std::function<void()>>;
 
-Recording recordFile(const std::string& fileName, std::size_t streamAbove, int cue, const std::vector<Step>& script) {
+Recording recordFile(const std::string& fileName, std::size_t streamAbove, int cue,
+                     const std::vector<Step>& script) {
     DGCSoundLib library;
     library.setStreamAbove(streamAbove);
     library.LoadFromFile(fileName);
@@ -388,8 +389,9 @@ TEST(StreamedSound, SoundsAsTheSameSoundFromMemory) {
         {"8-bit stereo at 11 025 Hz", varyingSound(3.3, 11025, 2, 8, 0, -300)},
     };
     const std::vector<Step> script = {
-        Cue::Play,   Mix{30000}, Mix{7}, Cue::Stop, Mix{1000}, Cue::Play,  Mix{50001}, Cue::Play,  Mix{4096},
-        Cue::Replay, Mix{20000}, Cue::Stop, Cue::Stop, Cue::Play, Mix{150000}, Cue::Play, Mix{9000},
+        Cue::Play,  Mix{30000}, Mix{7},      Cue::Stop,   Mix{1000},  Cue::Play,
+        Mix{50001}, Cue::Play,  Mix{4096},   Cue::Replay, Mix{20000}, Cue::Stop,
+        Cue::Stop,  Cue::Play,  Mix{150000}, Cue::Play,   Mix{9000},
     };
     for (const Sound& s : sounds) {
         SCOPED_TRACE(s.what);
@@ -401,7 +403,8 @@ TEST(StreamedSound, SoundsAsTheSameSoundFromMemory) {
         EXPECT_EQ(file.states, memory.states);
         ASSERT_EQ(file.out.size(), memory.out.size());
         std::size_t firstDifference = 0;
-        while (firstDifference < file.out.size() && file.out[firstDifference] == memory.out[firstDifference]) {
+        while (firstDifference < file.out.size() &&
+               file.out[firstDifference] == memory.out[firstDifference]) {
             ++firstDifference;
         }
         EXPECT_EQ(firstDifference, file.out.size()) << "first difference at frame " << firstDifference / 2;
@@ -417,8 +420,8 @@ TEST(StreamedSound, SoundsAsTheSameSoundFromMemory) {
 // same samples, the slideshow's Stop and Play included.
 TEST(StreamedSound, TheShippedMusicSoundsAsFromMemory) {
     const std::string shipped = TESKRA_SOURCE_DIR "/assets/snd.sdl";
-    const std::vector<Step> script = {Cue::Play, Mix{3 * 44100}, Cue::Stop, Mix{2205}, Cue::Play,
-                                      Mix{44100}, Cue::Replay, Mix{44100}};
+    const std::vector<Step> script = {Cue::Play, Mix{3 * 44100}, Cue::Stop,   Mix{2205},
+                                      Cue::Play, Mix{44100},     Cue::Replay, Mix{44100}};
     for (int cue : {core::CueGameMusic, core::CueMenuMusic}) {
         SCOPED_TRACE(cue);
         const Recording file = recordFile(shipped, DGCSoundLib::DefaultStreamAbove, cue, script);
@@ -430,25 +433,34 @@ TEST(StreamedSound, TheShippedMusicSoundsAsFromMemory) {
 }
 
 // The file a sound plays from is the one that was read: a library put in its place by rename
-// does not change what plays, and one cut short under it ends the sound where the samples end,
-// silently, and the next Play plays what is left.
+// does not change what plays, and one cut short under it ends the sound after what was queued,
+// silently; the next Play plays nothing more of it (the file is no longer the one read).
 TEST(StreamedSound, KeepsTheFileItOpenedAndEndsWhereTheFileWasCut) {
     testing_support::TempWorkingDir dir;
     // Four seconds: the first two are queued when it is built, the rest read as it plays.
     const std::vector<core::LibrarySound> library = {varyingSound(4.0, 22050, 2, 16, 800, -200)};
-    const std::vector<Step> replaced = {Cue::Play, Mix{10000}, std::function<void()>([] {
+    const std::vector<Step> replaced = {Cue::Play,
+                                        Mix{10000},
+                                        std::function<void()>([] {
                                             testing_support::writeLibrary("new.sdl", {pcmSound(88200, 9000)});
                                             std::filesystem::rename("new.sdl", "lib.sdl");
                                         }),
-                                        Mix{90000}, Cue::Replay, Mix{20000}};
+                                        Mix{90000},
+                                        Cue::Replay,
+                                        Mix{20000}};
     EXPECT_EQ(record(library, FromFile, 0, replaced).out, record(library, InMemory, 0, replaced).out);
 
     // Cut a quarter second into the sound, while the first two seconds are queued.
     const std::uintmax_t cutAt = core::LibraryHeaderSize + core::SoundHeaderSize + 22050;
-    const std::vector<Step> cut = {Cue::Play, Mix{10000}, std::function<void()>([&] {
-                                       std::filesystem::resize_file("lib.sdl", cutAt);
-                                   }),
-                                   Mix{100000}, Cue::Play, Mix{30000}, Cue::Replay, Mix{30000}};
+    const std::vector<Step> cut = {Cue::Play,
+                                   Mix{10000},
+                                   std::function<void()>([&] {
+                                       std::filesystem::resize_file("lib.sdl", cutAt); }),
+                                   Mix{100000},
+                                   Cue::Play,
+                                   Mix{30000},
+                                   Cue::Replay,
+                                   Mix{30000}};
     const Recording r = record(library, FromFile, 0, cut);
     const Recording whole = record(library, InMemory, 0, {Cue::Play, Mix{10000}, Mix{100000}});
     // What was queued before the cut plays as it would have (two seconds, 88 200 frames mixed).
@@ -461,10 +473,164 @@ TEST(StreamedSound, KeepsTheFileItOpenedAndEndsWhereTheFileWasCut) {
     }
     EXPECT_LE(loudest, 2);
     EXPECT_EQ(r.states[3], std::make_pair(false, 0));
-    // Play plays what the file still holds (5 512 frames at 22 050 Hz), then ends again.
+    // Play and Replay play nothing of what the file still holds.
     EXPECT_EQ(r.states[5], std::make_pair(false, 0));
-    EXPECT_NE(r.out[2 * 110000 + 2000], 0);
+    EXPECT_TRUE(std::all_of(r.out.begin() + 2 * 110000, r.out.end(),
+                            [](std::int16_t v) { return std::abs(v) <= 2; }));
     EXPECT_EQ(r.states[7], std::make_pair(false, 0));
+}
+
+// What a piece of music plays is what was read, whatever happens to its file while it plays:
+// overwritten in place (by a file as long, shorter or longer, as `cp other.sdl snd.sdl` does),
+// cut short, or replaced by rename. Rewritten or cut, the piece ends after what was queued
+// before, silently, and plays nothing more; replaced by rename, it plays to its end.
+TEST(StreamedSound, PlaysWhatWasReadWhateverHappensToTheFile) {
+    testing_support::TempWorkingDir dir;
+    // Four seconds: the first two are queued when it is built, the rest read as it plays.
+    const std::vector<core::LibrarySound> library = {varyingSound(4.0, 22050, 2, 16, 0, -200)};
+    const auto other = [](double seconds) {
+        // Loud noise of its own: any of it in the output shows.
+        core::LibrarySound s = varyingSound(seconds, 22050, 2, 16);
+        for (std::size_t i = 0; i < s.Data.size(); ++i) {
+            s.Data[i] = static_cast<std::uint8_t>(s.Data[i] ^ 0x5a);
+        }
+        return core::serializeSoundLibrary({s});
+    };
+    const auto overwrite = [](const std::vector<std::uint8_t>& bytes) {
+        // In place: the same file opened for writing, cut to nothing and written again.
+        std::FILE* f = std::fopen("lib.sdl", "wb");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+        std::fclose(f);
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> change;
+        bool playsToTheEnd;
+    };
+    const std::vector<Change> changes = {
+        {"overwritten in place, as long", [&] { overwrite(other(4.0)); }, false},
+        {"overwritten in place, shorter", [&] { overwrite(other(1.0)); }, false},
+        {"overwritten in place, longer", [&] { overwrite(other(9.0)); }, false},
+        {"cut short", [] { std::filesystem::resize_file("lib.sdl", 30000); }, false},
+        {"replaced by rename",
+         [&] {
+             testing_support::writeFile("new.sdl", other(4.0));
+             std::filesystem::rename("new.sdl", "lib.sdl");
+         },
+         true},
+    };
+    const std::vector<Step> untouched = {Cue::Play, Mix{10000}, Mix{110000}, Cue::Replay, Mix{20000}};
+    const Recording whole = record(library, InMemory, 0, untouched);
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        testing_support::writeLibrary("lib.sdl", library);
+        // Written long ago, so a change now shows in its time however coarse the clock.
+        std::filesystem::last_write_time("lib.sdl",
+                                         std::filesystem::last_write_time("lib.sdl") - std::chrono::hours(1));
+        const std::vector<Step> script = {Cue::Play,   Mix{10000},  c.change,
+                                          Mix{110000}, Cue::Replay, Mix{20000}};
+        const Recording r = recordFile("lib.sdl", FromFile, 0, script);
+        ASSERT_EQ(r.out.size(), whole.out.size());
+        if (c.playsToTheEnd) {
+            EXPECT_TRUE(r.out == whole.out);
+            continue;
+        }
+        // The two seconds queued before the change play as they would have (88 200 frames at the
+        // output's 44 100 Hz), then silence, through the Replay too.
+        EXPECT_TRUE(std::equal(r.out.begin(), r.out.begin() + 2 * 88000, whole.out.begin()));
+        EXPECT_TRUE(std::all_of(r.out.begin() + 2 * 88400, r.out.end(),
+                                [](std::int16_t v) { return std::abs(v) <= 2; }));
+        EXPECT_EQ(r.states[3], std::make_pair(false, 0));
+        EXPECT_EQ(r.states[5], std::make_pair(false, 0));
+    }
+}
+
+// The largest difference between two mixes of the same length (a new device dithers its output
+// from the start of its own noise: a step or two either way).
+int largestDifference(const std::vector<std::int16_t>& a, const std::vector<std::int16_t>& b) {
+    if (a.size() != b.size()) {
+        return INT32_MAX;
+    }
+    int largest = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        largest = std::max(largest, std::abs(a[i] - b[i]));
+    }
+    return largest;
+}
+
+// When the sound server goes away, the player notices at the next cue, stays silent without an
+// error while it is away, and when it is back builds every sound again from the device that went
+// away (no file is read: the library's file is gone by then), the music going on where it stood.
+TEST(LostDevice, SoundsComeBackAsTheyWereAndTheMusicGoesOnWhereItStood) {
+    testing_support::TempWorkingDir dir;
+    core::LibrarySound panned = varyingSound(0.5, 44100, 1, 16, -2500, -300);        // scaled when built
+    const std::vector<core::LibrarySound> sounds = {varyingSound(0.5, 44100, 2, 16), // as stored
+                                                    varyingSound(4.0, 22050, 2, 16), panned};
+    testing_support::writeLibrary("lib.sdl", sounds);
+    DGCSoundLib library;
+    library.setStreamAbove(100'000); // the 4-second piece plays from the file
+    library.LoadFromFile("lib.sdl");
+    DGCAudio audio{library, SoundDevice::loopback()};
+    ASSERT_EQ(audio.streamedCount(), 1);
+    const auto heard = [&](int cue) {
+        audio.Replay(cue);
+        std::vector<std::int16_t> out = audio.render(20000);
+        audio.Stop(cue);
+        return out;
+    };
+    const std::vector<std::int16_t> stored = heard(0);
+    const std::vector<std::int16_t> scaled = heard(2);
+    ASSERT_NE(scaled[2 * 1000], 0);
+
+    // The music plays, then stops a while into its third second; the server goes away.
+    audio.Replay(1);
+    audio.render(100'000);
+    audio.Stop(1);
+    const int stoppedAt = audio.position(1);
+    ASSERT_GT(stoppedAt, 2 * 22050);
+    audio.Play(1);
+    const std::vector<std::int16_t> goingOn = audio.render(30'000);
+    audio.Stop(1);
+    ASSERT_EQ(audio.position(1), stoppedAt + 15'000);
+    audio.Replay(1);
+    audio.render(100'000);
+    audio.Stop(1);
+
+    audio.disconnectForTest(true);
+    std::filesystem::remove("lib.sdl");
+    EXPECT_NO_THROW(audio.Play(0)); // noticed here: nothing plays, nothing is said
+    EXPECT_TRUE(audio.deviceLost());
+    EXPECT_FALSE(audio.isPlaying(0));
+    EXPECT_NO_THROW(audio.Replay(2));
+    EXPECT_NO_THROW(audio.Stop(1));
+    EXPECT_EQ(audio.builtCount(), 3);
+    EXPECT_FALSE(audio.reopenDevice());
+
+    audio.serverBackForTest();
+    ASSERT_TRUE(audio.reopenDevice());
+    EXPECT_FALSE(audio.deviceLost());
+    EXPECT_EQ(audio.streamedCount(), 1);
+    // The stopped music waits where it stood and goes on from there, sample for sample.
+    EXPECT_FALSE(audio.isPlaying(1));
+    EXPECT_EQ(audio.position(1), stoppedAt);
+    audio.Play(1);
+    EXPECT_LE(largestDifference(audio.render(30'000), goingOn), 2);
+    audio.Stop(1);
+    // The sounds in memory sound as they did: the device's own copies came over.
+    EXPECT_LE(largestDifference(heard(0), stored), 2);
+    EXPECT_LE(largestDifference(heard(2), scaled), 2);
+
+    // Music that plays when the server goes away goes on from its last refill after it returns.
+    audio.Replay(1);
+    audio.render(40'000);
+    const int playingAt = audio.position(1);
+    audio.disconnectForTest(false); // back at once, at the next look
+    audio.Play(0);
+    EXPECT_FALSE(audio.deviceLost());
+    EXPECT_TRUE(audio.isPlaying(1));
+    EXPECT_LE(audio.position(1), playingAt);
+    EXPECT_GE(audio.position(1), playingAt - 4096);
 }
 
 // On a real device the event loop's timer refills the queue: the sound plays on past what the

@@ -14,6 +14,10 @@ enum Cue : int {
     CueMenuMusic = 10,
 };
 
+// Every sound the game plays: the others of a library are never heard.
+constexpr int PlayedCues[] = {CueSetFound,   CueCardTurned, CueGameMusic, CueNoSet,
+                              CueTransition, CueClick,      CueMenuMusic};
+
 class CuePlayer {
   public:
     virtual ~CuePlayer() = default;

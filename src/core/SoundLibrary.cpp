@@ -27,6 +27,8 @@ class Source {
     // Leaves the next `count` bytes where they are as the samples of `sound` and goes past
     // them; false when this source cannot (the bytes must then be read).
     virtual bool leaveInFile(std::size_t /*count*/, LibrarySound& /*sound*/) { return false; }
+    // Goes past the next `count` bytes, which left() has shown to be there.
+    virtual void skip(std::size_t count) = 0;
 };
 
 [[noreturn]] void readError() {
@@ -46,6 +48,7 @@ class MemorySource : public Source {
         }
         pos_ += count;
     }
+    void skip(std::size_t count) override { pos_ += count; }
 
   private:
     const std::vector<std::uint8_t>& bytes_;
@@ -54,7 +57,9 @@ class MemorySource : public Source {
 
 class FileSource : public Source {
   public:
-    FileSource(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+    FileSource(int fd, const struct stat& status)
+        : fd_(fd), size_(status.st_size > 0 ? static_cast<std::uint64_t>(status.st_size) : 0),
+          status_(status) {}
     bool leaveInFile(std::size_t count, LibrarySound& sound) override {
         if (shared_ == nullptr) {
             // A handle of its own on the same open file: the sounds keep it after this closes.
@@ -62,38 +67,73 @@ class FileSource : public Source {
             if (fd < 0) {
                 return false;
             }
-            shared_ = std::make_shared<const SampleFile>(fd);
-        }
-        if (::lseek(fd_, static_cast<off_t>(count), SEEK_CUR) < 0) {
-            readError();
+            shared_ = std::make_shared<const SampleFile>(fd, status_);
         }
         sound.File = shared_;
         sound.FileOffset = pos_;
         sound.FileBytes = count;
-        pos_ += count;
+        skip(count);
         return true;
     }
     std::uint64_t left() const override { return pos_ < size_ ? size_ - pos_ : 0; }
     void read(std::uint8_t* out, std::size_t count) override {
-        // The file may have changed since it was measured: a short read is still an error.
+        // Small reads (the headers) come from a buffer: a library of many small sounds costs a
+        // few system calls per buffer, not two per sound.
         while (count > 0) {
-            const ssize_t got = ::read(fd_, out, std::min<std::size_t>(count, 1u << 30));
+            if (pos_ >= bufferAt_ && pos_ < bufferAt_ + bufferLength_) {
+                const auto from = static_cast<std::size_t>(pos_ - bufferAt_);
+                const std::size_t n = std::min(count, bufferLength_ - from);
+                std::memcpy(out, buffer_.data() + from, n);
+                out += n;
+                count -= n;
+                pos_ += n;
+            } else if (count >= buffer_.size()) {
+                readInto(out, count);
+                pos_ += count;
+                return;
+            } else {
+                bufferAt_ = pos_;
+                bufferLength_ = 0;
+                bufferLength_ = readSome(buffer_.data(), buffer_.size());
+                if (bufferLength_ == 0) {
+                    readError();
+                }
+            }
+        }
+    }
+    void skip(std::size_t count) override { pos_ += count; }
+
+  private:
+    // Reads at pos_ until `count` bytes came or the file ends; how many came.
+    std::size_t readSome(std::uint8_t* out, std::size_t count) {
+        std::size_t done = 0;
+        while (done < count) {
+            const ssize_t got = ::pread(fd_, out + done, std::min<std::size_t>(count - done, 1u << 30),
+                                        static_cast<off_t>(pos_ + done));
             if (got < 0 && errno == EINTR) {
                 continue;
             }
             if (got <= 0) {
-                readError();
+                break;
             }
-            out += got;
-            count -= static_cast<std::size_t>(got);
-            pos_ += static_cast<std::uint64_t>(got);
+            done += static_cast<std::size_t>(got);
+        }
+        return done;
+    }
+    // The file may have changed since it was measured: a short read is still an error.
+    void readInto(std::uint8_t* out, std::size_t count) {
+        if (readSome(out, count) != count) {
+            readError();
         }
     }
 
-  private:
     int fd_;
     std::uint64_t size_;
+    const struct stat& status_;
     std::uint64_t pos_ = 0;
+    std::vector<std::uint8_t> buffer_ = std::vector<std::uint8_t>(64 * 1024);
+    std::uint64_t bufferAt_ = 0;
+    std::size_t bufferLength_ = 0;
     std::shared_ptr<const SampleFile> shared_;
 };
 
@@ -143,7 +183,7 @@ std::string LibrarySound::name() const {
 
 namespace {
 
-std::vector<LibrarySound> readLibrary(Source& in, std::size_t leaveInFileAbove = SIZE_MAX) {
+LibraryContent readLibrary(Source& in, const LibraryReading& how = {}) {
     std::uint8_t header[LibraryHeaderSize];
     in.read(header, sizeof header);
     if (!signatureMatches(header)) {
@@ -156,11 +196,19 @@ std::vector<LibrarySound> readLibrary(Source& in, std::size_t leaveInFileAbove =
     if (count < 0) {
         readError();
     }
-    std::vector<LibrarySound> sounds;
+    // Records are kept up to the last sound whose samples are kept; past it, only counted.
+    const std::size_t listed =
+        how.kept.empty() ? SIZE_MAX
+                         : static_cast<std::size_t>(*std::max_element(how.kept.begin(), how.kept.end())) + 1;
+    const auto keeps = [&](std::size_t index) {
+        return how.kept.empty() ||
+               std::find(how.kept.begin(), how.kept.end(), static_cast<int>(index)) != how.kept.end();
+    };
+    LibraryContent content;
     // Room for the sounds whose headers the bytes left can hold; a larger Count meets the end of
     // the file in the loop, after the sounds before it have been checked.
-    sounds.reserve(static_cast<std::size_t>(
-        std::min<std::uint64_t>(static_cast<std::uint64_t>(count), in.left() / SoundHeaderSize)));
+    content.sounds.reserve(static_cast<std::size_t>(
+        std::min<std::uint64_t>({static_cast<std::uint64_t>(count), in.left() / SoundHeaderSize, listed})));
     for (std::int32_t i = 0; i < count; ++i) {
         std::uint8_t h[SoundHeaderSize];
         in.read(h, sizeof h);
@@ -185,26 +233,39 @@ std::vector<LibrarySound> readLibrary(Source& in, std::size_t leaveInFileAbove =
             readError();
         }
         const auto bytes = static_cast<std::size_t>(size);
-        if (bytes <= leaveInFileAbove || !in.leaveInFile(bytes, sound)) {
+        const auto index = static_cast<std::size_t>(i);
+        if (!keeps(index)) {
+            // Checked like the others, and its samples gone past unread.
+            sound.PassedOver = true;
+            sound.FileBytes = bytes;
+            in.skip(bytes);
+            if (index >= listed) {
+                if (how.unlisted) {
+                    how.unlisted(sound);
+                }
+                ++content.unlisted;
+                continue;
+            }
+        } else if (bytes <= how.leaveInFileAbove || !in.leaveInFile(bytes, sound)) {
             sound.Data.resize(bytes);
             in.read(sound.Data.data(), sound.Data.size());
         }
-        sounds.push_back(std::move(sound));
+        content.sounds.push_back(std::move(sound));
     }
-    return sounds;
+    return content;
 }
 
 } // namespace
 
 std::vector<LibrarySound> parseSoundLibrary(const std::vector<std::uint8_t>& bytes) {
     MemorySource in(bytes);
-    return readLibrary(in);
+    return readLibrary(in).sounds;
 }
 
 SoundLibraryFile::SoundLibraryFile(const std::string& fileName) {
     // Non-blocking, so a FIFO without a writer cannot hold the open; then only regular files.
     fd_ = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    struct stat info {};
+    struct stat& info = status_;
     if (fd_ < 0 || ::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
         if (fd_ >= 0) {
             ::close(fd_);
@@ -219,15 +280,29 @@ SoundLibraryFile::~SoundLibraryFile() {
 }
 
 std::vector<LibrarySound> SoundLibraryFile::read() {
-    return read(SIZE_MAX);
+    return read(LibraryReading{}).sounds;
 }
 
 std::vector<LibrarySound> SoundLibraryFile::read(std::size_t leaveInFileAbove) {
-    if (::lseek(fd_, 0, SEEK_SET) != 0) {
-        readError();
-    }
-    FileSource in(fd_, size_);
-    return readLibrary(in, leaveInFileAbove);
+    LibraryReading how;
+    how.leaveInFileAbove = leaveInFileAbove;
+    return read(how).sounds;
+}
+
+LibraryContent SoundLibraryFile::read(const LibraryReading& how) {
+    FileSource in(fd_, status_);
+    return readLibrary(in, how);
+}
+
+SampleFile::SampleFile(int fd, const struct stat& readAs)
+    : fd_(fd), size_(readAs.st_size), modified_{readAs.st_mtim.tv_sec, readAs.st_mtim.tv_nsec} {}
+
+bool SampleFile::unchanged() const noexcept {
+    // Not the change time: a library put in this one's place by rename sets it too (the old file
+    // loses its name), and that file plays on as it was.
+    struct stat now {};
+    return ::fstat(fd_, &now) == 0 && now.st_size == size_ && now.st_mtim.tv_sec == modified_[0] &&
+           now.st_mtim.tv_nsec == modified_[1];
 }
 
 SampleFile::~SampleFile() {
@@ -247,15 +322,16 @@ std::size_t SampleFile::readAt(std::uint64_t offset, std::uint8_t* out, std::siz
         }
         done += static_cast<std::size_t>(got);
     }
-    return done;
+    // Checked after the read: bytes written in place before it have changed the times by then.
+    return unchanged() ? done : 0;
 }
 
 std::vector<std::uint8_t> SoundLibraryFile::bytes() {
-    if (::lseek(fd_, 0, SEEK_SET) != 0 || size_ > SIZE_MAX) {
+    if (size_ > SIZE_MAX) {
         readError();
     }
     std::vector<std::uint8_t> out(static_cast<std::size_t>(size_));
-    FileSource in(fd_, size_);
+    FileSource in(fd_, status_);
     in.read(out.data(), out.size());
     return out;
 }

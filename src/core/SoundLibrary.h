@@ -7,9 +7,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace core {
 
@@ -27,20 +30,28 @@ struct WaveFormat {
 
 // An open library file that long sounds are played from. It is read by position, so the sounds
 // that share it never disturb each other, and it stays the file that was opened: a library put
-// in its place later (by rename) is not what these sounds play.
+// in its place later (by rename) is not what these sounds play. A file changed in place since it
+// was read (rewritten, cut short or grown) gives no more samples: what it holds now is not what
+// was read, so the sounds end where they stand instead of playing other bytes.
 class SampleFile {
   public:
-    explicit SampleFile(int fd) : fd_(fd) {} // takes the descriptor over
+    // Takes the descriptor over; `readAs` is the file's status when the library was read.
+    SampleFile(int fd, const struct stat& readAs);
     ~SampleFile();
     SampleFile(const SampleFile&) = delete;
     SampleFile& operator=(const SampleFile&) = delete;
 
     // Reads up to `count` bytes at `offset` and says how many it read: fewer at the end of the
-    // file (one cut short since it was read) or when reading fails.
+    // file or when reading fails, and none once the file has changed since it was read.
     std::size_t readAt(std::uint64_t offset, std::uint8_t* out, std::size_t count) const noexcept;
+    // Whether the file is still as it was read: the same size and modification time (which
+    // every write and truncation sets).
+    bool unchanged() const noexcept;
 
   private:
     int fd_;
+    std::int64_t size_;
+    std::int64_t modified_[2];
 };
 
 struct LibrarySound {
@@ -54,11 +65,33 @@ struct LibrarySound {
     std::shared_ptr<const SampleFile> File;
     std::uint64_t FileOffset = 0;
     std::size_t FileBytes = 0;
+    // A sound the reading passed over (LibraryReading::kept): checked as every sound is, its
+    // FileBytes bytes of samples not read. Nothing plays it.
+    bool PassedOver = false;
 
     std::string name() const;
     bool inFile() const { return File != nullptr; }
-    // The bytes of its samples, in memory or in its file.
-    std::size_t sampleBytes() const { return File != nullptr ? FileBytes : Data.size(); }
+    // The bytes of its samples, in memory, in its file or passed over.
+    std::size_t sampleBytes() const { return File != nullptr || PassedOver ? FileBytes : Data.size(); }
+};
+
+// How a library is read.
+struct LibraryReading {
+    // The samples of a sound holding more than this many bytes stay in the file (see
+    // SoundLibraryFile::read).
+    std::size_t leaveInFileAbove = SIZE_MAX;
+    // The indices of the sounds whose samples are read; empty: every sound's. The others are
+    // checked as every sound is (header, size, and that the file holds the samples) and their
+    // samples gone past: a record without samples (PassedOver) is kept of those up to the last
+    // index here, and past it only the count, after `unlisted` has seen each one's record.
+    std::vector<int> kept;
+    std::function<void(const LibrarySound&)> unlisted;
+};
+
+// What a reading gives: the records, then how many sounds the file holds past them.
+struct LibraryContent {
+    std::vector<LibrarySound> sounds;
+    std::size_t unlisted = 0;
 };
 
 constexpr std::size_t LibraryHeaderSize = 8;
@@ -88,12 +121,15 @@ class SoundLibraryFile {
     // are not read: the sound records where they lie and shares a handle on this file, which
     // stays open for as long as such a sound lives. The checks and errors are those of read().
     std::vector<LibrarySound> read(std::size_t leaveInFileAbove);
+    // The same, read as `how` says.
+    LibraryContent read(const LibraryReading& how);
     // The whole file, as long as it was when opened.
     std::vector<std::uint8_t> bytes();
 
   private:
     int fd_ = -1;
     std::uint64_t size_ = 0;
+    struct stat status_ {}; // as opened
 };
 
 // Opens and reads a file: SoundLibraryFile(fileName).read().

@@ -33,8 +33,24 @@ void DGCSoundLib::LoadFromFile(const std::string& name) {
     // Opening comes first: a file that cannot be opened leaves the sounds untouched.
     core::SoundLibraryFile file(fileName);
     std::vector<core::LibrarySound>().swap(sounds_); // the old samples go before the new arrive
+    unlisted_ = 0;
+    unlistedError_.reset();
     samplesReleased_ = false;
-    sounds_ = file.read(streamAbove_);
+    core::LibraryReading how;
+    how.leaveInFileAbove = streamAbove_;
+    how.kept = played_;
+    how.unlisted = [this](const core::LibrarySound& sound) {
+        if (!unlistedError_) {
+            try {
+                core::checkSoundFormat(sound);
+            } catch (const core::Error& e) {
+                unlistedError_ = e;
+            }
+        }
+    };
+    core::LibraryContent content = file.read(how);
+    sounds_ = std::move(content.sounds);
+    unlisted_ = content.unlisted;
     fileName_ = fileName;
 }
 
@@ -57,6 +73,7 @@ std::vector<core::LibrarySound> DGCSoundLib::handOverSounds() {
         out[i].File = std::move(record.File);
         out[i].FileOffset = record.FileOffset;
         out[i].FileBytes = record.FileBytes;
+        out[i].PassedOver = record.PassedOver;
         record.File.reset();
     }
     samplesReleased_ = true;
@@ -74,18 +91,19 @@ const char* const DGCAudio::SilentNotice =
 struct DGCAudio::Stream {
     static constexpr std::size_t Buffers = 4;
 
-    core::LibrarySound sound; // format, pan, volume and where the samples lie
+    core::LibrarySound sound;               // format, pan, volume and where the samples lie
     std::array<ALuint, Buffers> buffers{};  // all of its buffers
     std::array<ALuint, Buffers> freeList{}; // those not queued: freeList[0 .. freeCount)
-    std::size_t frames = 0;     // of the whole sound
-    std::size_t end = 0;        // where it ends: `frames`, or earlier where the file was cut short
-    std::size_t next = 0;       // the next frame to read
-    std::size_t done = 0;       // frames of the pieces taken off the queue
+    std::size_t frames = 0;                 // of the whole sound
+    std::size_t end = 0;  // where it ends: `frames`, or earlier where the file was cut short
+    std::size_t next = 0; // the next frame to read
+    std::size_t done = 0; // frames of the pieces taken off the queue
     std::size_t pieceFrames = 0;
     std::array<std::size_t, Buffers> queued{}; // frames of each queued piece, oldest first
     std::size_t queuedCount = 0;
     std::size_t freeCount = 0;
-    bool playing = false;       // started and not stopped: a source whose queue ran dry goes on
+    bool playing = false;  // started and not stopped: a source whose queue ran dry goes on
+    std::size_t heard = 0; // the position at the last look (a refill, a cue)
     ALenum format = AL_FORMAT_STEREO16;
     std::vector<std::uint8_t> in;  // a piece as read
     std::vector<std::uint8_t> out; // a piece as the device gets it
@@ -93,7 +111,9 @@ struct DGCAudio::Stream {
     // Takes over the sound's place in its file and queues its first pieces on the source.
     void take(core::LibrarySound& from, std::size_t soundFrames, ALuint source);
     // Empties the queue and fills it again from the beginning; the source stands at its start.
-    void rewind(ALuint source) noexcept;
+    void rewind(ALuint source) noexcept { seek(source, 0); }
+    // The same from a frame of the sound on: the source stands there.
+    void seek(ALuint source, std::size_t frame) noexcept;
     // Takes the pieces played off the queue and queues new ones; a sound that played out stands
     // at its beginning again, and one whose queue ran dry while it played goes on.
     void service(ALuint source) noexcept;
@@ -119,6 +139,7 @@ namespace {
 // Writing straight into the device's buffer (OpenAL Soft's map-buffer extension, still marked
 // experimental in 1.19) saves a copy of every sound whose pan or volume is set.
 #ifndef AL_MAP_WRITE_BIT_SOFT
+#define AL_MAP_READ_BIT_SOFT 0x00000001
 #define AL_MAP_WRITE_BIT_SOFT 0x00000002
 #endif
 using BufferStorageFn = void(AL_APIENTRY*)(ALuint, ALenum, const ALvoid*, ALsizei, ALsizei, ALuint);
@@ -135,6 +156,7 @@ struct DGCAudio::Device {
     LPALCDEVICERESUMESOFT resume = nullptr;
     bool resting = false;
     bool directChannels = false;
+    bool disconnect = false; // it can tell whether it is still connected
     BufferStorageFn bufferStorage = nullptr;
     MapBufferFn mapBuffer = nullptr;
     UnmapBufferFn unmapBuffer = nullptr;
@@ -154,13 +176,15 @@ constexpr int RestDelayMs = 250;
 // second for the sound to run dry (and then it goes on at the next refill).
 constexpr int StreamPiecesPerSecond = 2;
 constexpr int PumpIntervalMs = 500;
+// How often a lost device is tried again: sound returns within this of the server's return.
+constexpr int ReopenIntervalMs = 500;
 
 // The loopback device mixes at most this many frames between two refills (a multiple of the
 // mixer's own step of 2048 frames, so the mix is cut where it would be anyway).
 constexpr int RenderStep = 4096;
 
 // Opens the device and its context; nullptr when there is none to be had.
-ALCdevice* openOutput(const SoundDevice& choice, LPALCRENDERSAMPLESSOFT& renderSamples) {
+ALCdevice* openOutputDevice(const SoundDevice& choice, LPALCRENDERSAMPLESSOFT& renderSamples) {
     if (choice.kind != SoundDevice::Kind::Loopback) {
         return alcOpenDevice(choice.kind == SoundDevice::Kind::Named ? choice.name.c_str() : nullptr);
     }
@@ -186,6 +210,7 @@ void findExtensions(ALCdevice* device, auto& d) {
             d.resume = nullptr;
         }
     }
+    d.disconnect = alcIsExtensionPresent(device, "ALC_EXT_disconnect") == ALC_TRUE;
     d.directChannels = alIsExtensionPresent("AL_SOFT_direct_channels") == AL_TRUE;
     if (alIsExtensionPresent("AL_SOFT_map_buffer") == AL_TRUE ||
         alIsExtensionPresent("AL_SOFTX_map_buffer") == AL_TRUE) {
@@ -194,6 +219,8 @@ void findExtensions(ALCdevice* device, auto& d) {
         d.unmapBuffer = reinterpret_cast<UnmapBufferFn>(alGetProcAddress("alUnmapBufferSOFT"));
         if (d.bufferStorage == nullptr || d.mapBuffer == nullptr || d.unmapBuffer == nullptr) {
             d.bufferStorage = nullptr;
+            d.mapBuffer = nullptr;
+            d.unmapBuffer = nullptr;
         }
     }
 }
@@ -218,16 +245,17 @@ void DGCAudio::Stream::take(core::LibrarySound& from, std::size_t soundFrames, A
     rewind(source);
 }
 
-void DGCAudio::Stream::rewind(ALuint source) noexcept {
+void DGCAudio::Stream::seek(ALuint source, std::size_t frame) noexcept {
     alSourceRewind(source);
     alSourcei(source, AL_BUFFER, 0); // takes every piece off the queue
     playing = false;
     freeList = buffers;
     freeCount = Buffers;
     queuedCount = 0;
-    next = 0;
-    done = 0;
     end = frames;
+    next = std::min(frame, end);
+    done = next;
+    heard = next;
     fill(source);
 }
 
@@ -237,7 +265,8 @@ void DGCAudio::Stream::fill(ALuint source) noexcept {
     while (freeCount > 0 && next < end) {
         const std::size_t want = std::min(pieceFrames, end - next);
         const std::size_t got =
-            sound.File->readAt(sound.FileOffset + next * frameBytes, in.data(), want * frameBytes) / frameBytes;
+            sound.File->readAt(sound.FileOffset + next * frameBytes, in.data(), want * frameBytes) /
+            frameBytes;
         if (got < want) {
             end = next + got; // the file was cut short: the sound ends where its samples do
         }
@@ -265,7 +294,8 @@ void DGCAudio::Stream::takeOff(ALuint source, std::size_t pieces) noexcept {
         ALuint buffer = 0;
         alSourceUnqueueBuffers(source, 1, &buffer);
         done += queued[0];
-        std::copy(queued.begin() + 1, queued.begin() + static_cast<std::ptrdiff_t>(queuedCount), queued.begin());
+        std::copy(queued.begin() + 1, queued.begin() + static_cast<std::ptrdiff_t>(queuedCount),
+                  queued.begin());
         --queuedCount;
         freeList[freeCount++] = buffer;
     }
@@ -309,6 +339,7 @@ void DGCAudio::Stream::service(ALuint source) noexcept {
     if (playing && queuedCount > 0 && sourceState(source) != AL_PLAYING && sourceState(source) != AL_PAUSED) {
         alSourcePlay(source); // a sound whose queue ran dry goes on
     }
+    heard = static_cast<std::size_t>(position(source));
 }
 
 bool DGCAudio::Stream::playsNow(ALuint source) const {
@@ -341,8 +372,31 @@ DGCAudio::~DGCAudio() {
 
 void DGCAudio::openDevice(SoundDevice choice) {
     closeDevice();
+    lost_ = false;
+    resume_.clear();
+    if (reopenTimer_ != nullptr) {
+        reopenTimer_->stop();
+    }
+    choice_ = std::move(choice);
+    if (!openOutput(choice_)) {
+        std::fprintf(stderr, "%s\n", SilentNotice);
+        std::fflush(stderr);
+    }
+    if (library_ != nullptr) {
+        setSoundLibrary(*library_);
+    }
+}
+
+bool DGCAudio::openOutput(const SoundDevice& choice) {
+    if (choice.kind != SoundDevice::Kind::Loopback) {
+        // How the desktop's mixer names the game's sound: libpulse adds these to what OpenAL's
+        // sound-server back end tells the server. Values set outside the game stay.
+        ::setenv("PULSE_PROP_application.name", "Teskra Earth", 0);
+        ::setenv("PULSE_PROP_application.icon_name", "org.teskra.TeskraEarth", 0);
+        ::setenv("PULSE_PROP_media.role", "game", 0);
+    }
     auto device = std::make_unique<Device>();
-    device->device = openOutput(choice, device->renderSamples);
+    device->device = openOutputDevice(choice, device->renderSamples);
     if (device->device != nullptr) {
         // The game uses no effects: without effect sends, each of OpenAL's voices is smaller
         // (0.75 MiB less for the 256 a context holds) and the mix is the same.
@@ -364,7 +418,8 @@ void DGCAudio::openDevice(SoundDevice choice) {
                                              ALC_FALSE,
                                              0};
         // A real device takes the rate as a wish; if it ignores it, the sounds still play.
-        const ALCint deviceAttributes[] = {ALC_FREQUENCY, OutputRate, ALC_MAX_AUXILIARY_SENDS, 0, limiter, ALC_FALSE, 0};
+        const ALCint deviceAttributes[] = {ALC_FREQUENCY, OutputRate, ALC_MAX_AUXILIARY_SENDS, 0, limiter,
+                                           ALC_FALSE,     0};
         device->context =
             alcCreateContext(device->device, choice.kind == SoundDevice::Kind::Loopback ? loopbackAttributes
                                                                                         : deviceAttributes);
@@ -374,47 +429,65 @@ void DGCAudio::openDevice(SoundDevice choice) {
         }
     }
     if (device->device == nullptr) {
-        std::fprintf(stderr, "%s\n", SilentNotice);
-        std::fflush(stderr);
-    } else {
-        device_ = std::move(device);
-        makeCurrent();
-        findExtensions(device_->device, *device_);
-        // OpenAL's wave writer records the output as a time line: a rest would cut the silences
-        // out of the recording (and 1.19's writer then writes its header over the samples).
-        // The full name of an open device (the plain one says only "OpenAL Soft").
-        const ALCchar* name = alcIsExtensionPresent(device_->device, "ALC_ENUMERATE_ALL_EXT") == ALC_TRUE
-                                  ? alcGetString(device_->device, ALC_ALL_DEVICES_SPECIFIER)
-                                  : alcGetString(device_->device, ALC_DEVICE_SPECIFIER);
-        restingAllowed_ = name == nullptr || std::string_view(name) != "Wave File Writer";
-        if (device_->pause != nullptr && QCoreApplication::instance() != nullptr) {
-            restTimer_ = std::make_unique<QTimer>();
-            restTimer_->setSingleShot(true);
-            QObject::connect(restTimer_.get(), &QTimer::timeout, [this] { restIfIdle(); });
-        }
-        if (device_->renderSamples == nullptr && QCoreApplication::instance() != nullptr) {
-            pumpTimer_ = std::make_unique<QTimer>();
-            pumpTimer_->setInterval(PumpIntervalMs);
-            QObject::connect(pumpTimer_.get(), &QTimer::timeout, [this] {
-                serviceStreams();
-                const bool anyPlays = std::any_of(playables_.begin(), playables_.end(), [](const Playable& p) {
-                    return p.stream != nullptr && p.stream->playsNow(p.source);
-                });
-                if (!anyPlays) {
-                    pumpTimer_->stop();
-                }
+        return false;
+    }
+    device_ = std::move(device);
+    makeCurrent();
+    findExtensions(device_->device, *device_);
+    // OpenAL's wave writer records the output as a time line: a rest would cut the silences
+    // out of the recording (and 1.19's writer then writes its header over the samples).
+    // The full name of an open device (the plain one says only "OpenAL Soft").
+    const ALCchar* name = alcIsExtensionPresent(device_->device, "ALC_ENUMERATE_ALL_EXT") == ALC_TRUE
+                              ? alcGetString(device_->device, ALC_ALL_DEVICES_SPECIFIER)
+                              : alcGetString(device_->device, ALC_DEVICE_SPECIFIER);
+    restingAllowed_ = name == nullptr || std::string_view(name) != "Wave File Writer";
+    // The timers live as long as the player (a lost device is closed from inside the pump's
+    // tick); each acts only where its device needs it.
+    if (QCoreApplication::instance() != nullptr && restTimer_ == nullptr) {
+        restTimer_ = std::make_unique<QTimer>();
+        restTimer_->setSingleShot(true);
+        QObject::connect(restTimer_.get(), &QTimer::timeout, [this] { restIfIdle(); });
+        pumpTimer_ = std::make_unique<QTimer>();
+        pumpTimer_->setInterval(PumpIntervalMs);
+        QObject::connect(pumpTimer_.get(), &QTimer::timeout, [this] {
+            checkConnected();
+            serviceStreams();
+            const bool anyPlays = std::any_of(playables_.begin(), playables_.end(), [](const Playable& p) {
+                return p.stream != nullptr && p.stream->playsNow(p.source);
             });
+            if (!anyPlays) {
+                pumpTimer_->stop();
+            }
+        });
+    }
+    return true;
+}
+
+void DGCAudio::closeLostDevice() {
+    if (lostDevice_ == nullptr) {
+        return;
+    }
+    alcMakeContextCurrent(lostDevice_->context);
+    for (const Playable& p : lostPlayables_) {
+        if (p.buffer != 0) {
+            alDeleteBuffers(1, &p.buffer);
         }
     }
-    if (library_ != nullptr) {
-        setSoundLibrary(*library_);
-    }
+    lostPlayables_.clear();
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(lostDevice_->context);
+    alcCloseDevice(lostDevice_->device);
+    lostDevice_.reset();
+    makeCurrent();
 }
 
 void DGCAudio::closeDevice() {
+    closeLostDevice();
     discardPlayables();
-    restTimer_.reset();
-    pumpTimer_.reset();
+    if (restTimer_ != nullptr) {
+        restTimer_->stop();
+        pumpTimer_->stop();
+    }
     if (device_ == nullptr) {
         return;
     }
@@ -424,6 +497,104 @@ void DGCAudio::closeDevice() {
     alcDestroyContext(device_->context);
     alcCloseDevice(device_->device);
     device_.reset();
+}
+
+// ---- A device that went away ----------------------------------------------------------------------
+
+const char* const DGCAudio::LostNotice = "Teskra Earth: the sound device went away; trying to open it again";
+const char* const DGCAudio::BackNotice = "Teskra Earth: the sound device is back";
+
+void DGCAudio::checkConnected() {
+    if (device_ == nullptr) {
+        return;
+    }
+    ALCint connected = ALC_TRUE;
+    if (device_->disconnect) {
+        alcGetIntegerv(device_->device, ALC_CONNECTED, 1, &connected);
+    }
+    if (connected != ALC_FALSE && !disconnectForTest_) {
+        return;
+    }
+    disconnectForTest_ = false;
+    // OpenAL has stopped every sound by now; the streams know where they stood at the last look.
+    resume_.clear();
+    makeCurrent();
+    for (std::size_t i = 0; i < playables_.size(); ++i) {
+        Playable& p = playables_[i];
+        if (p.stream != nullptr) {
+            resume_.push_back({i, p.stream->heard, p.stream->playing});
+            alDeleteBuffers(static_cast<ALsizei>(Stream::Buffers), p.stream->buffers.data());
+            p.stream.reset();
+        }
+        if (p.source != 0) {
+            alSourceStop(p.source);
+            alDeleteSources(1, &p.source);
+            p.source = 0;
+        }
+    }
+    // The buffers stay with the device that went away, to be copied to the next one.
+    lostPlayables_ = std::move(playables_);
+    playables_.clear();
+    lostDevice_ = std::move(device_);
+    if (restTimer_ != nullptr) {
+        restTimer_->stop();
+        pumpTimer_->stop();
+    }
+    lost_ = true;
+    std::fprintf(stderr, "%s\n", LostNotice);
+    std::fflush(stderr);
+    if (reopenDevice()) {
+        return;
+    }
+    if (QCoreApplication::instance() != nullptr) {
+        if (reopenTimer_ == nullptr) {
+            reopenTimer_ = std::make_unique<QTimer>();
+            reopenTimer_->setInterval(ReopenIntervalMs);
+            QObject::connect(reopenTimer_.get(), &QTimer::timeout, [this] { reopenDevice(); });
+        }
+        reopenTimer_->start();
+    }
+}
+
+bool DGCAudio::reopenDevice() {
+    if (!lost_) {
+        return true;
+    }
+    if (awayForTest_ || !openOutput(choice_)) {
+        return false; // still away: a failed open returns at once
+    }
+    lost_ = false;
+    if (reopenTimer_ != nullptr) {
+        reopenTimer_->stop();
+    }
+    try {
+        build(kept_, lostDevice_.get(), lostDevice_ != nullptr ? &lostPlayables_ : nullptr);
+    } catch (const core::Error&) {
+        // The player was shown this when the library was assigned; the sounds that could be
+        // built are built again.
+    }
+    closeLostDevice();
+    if (device_->mapBuffer != nullptr) {
+        for (core::LibrarySound& record : kept_) {
+            std::vector<std::uint8_t>().swap(record.Data); // this device can hand them back
+        }
+    }
+    makeCurrent();
+    for (const Resume& r : resume_) {
+        if (r.cue < playables_.size() && playables_[r.cue].stream != nullptr) {
+            const Playable& p = playables_[r.cue];
+            p.stream->seek(p.source, r.frame);
+            if (r.playing) {
+                alSourcePlay(p.source);
+                p.stream->playing = true;
+                startPump();
+            }
+        }
+    }
+    resume_.clear();
+    std::fprintf(stderr, "%s\n", BackNotice);
+    std::fflush(stderr);
+    return true;
 }
 
 void DGCAudio::makeCurrent() const {
@@ -455,6 +626,40 @@ void DGCAudio::discardPlayables() {
 
 namespace {
 
+// Gives samples to a buffer; where the device allows it, the buffer can be read back, so that a
+// device that went away can hand its sounds to the next without a copy kept meanwhile.
+void storeBuffer(ALuint buffer, ALenum format, const void* data, ALsizei size, ALsizei rate, const auto& d) {
+    if (d.bufferStorage != nullptr) {
+        d.bufferStorage(buffer, format, data, size, rate, AL_MAP_READ_BIT_SOFT);
+    } else {
+        alBufferData(buffer, format, data, size, rate);
+    }
+}
+
+// Fills a new buffer with the samples of `from`, a buffer of the device that went away (`old`),
+// in the format of `sound`; deletes `from`. The new device's context is current before and after.
+std::optional<core::Error> copyBuffer(ALuint buffer, const core::LibrarySound& sound, ALuint from,
+                                      const auto& old, const auto& d) {
+    alcMakeContextCurrent(old.context);
+    ALint size = 0;
+    alGetBufferi(from, AL_SIZE, &size);
+    const void* samples = old.mapBuffer(from, 0, size, AL_MAP_READ_BIT_SOFT);
+    alcMakeContextCurrent(d.context);
+    alGetError();
+    if (samples != nullptr && size > 0) {
+        storeBuffer(buffer, sound.Format.wBitsPerSample == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16,
+                    samples, size, static_cast<ALsizei>(sound.Format.nSamplesPerSec), d);
+    }
+    const bool stored = samples != nullptr && size > 0 && alGetError() == AL_NO_ERROR;
+    alcMakeContextCurrent(old.context);
+    if (samples != nullptr) {
+        old.unmapBuffer(from);
+    }
+    alDeleteBuffers(1, &from);
+    alcMakeContextCurrent(d.context);
+    return stored ? std::nullopt : std::optional<core::Error>(core::Error("DirectSoundSurface Lock Failed"));
+}
+
 // Fills a new buffer with the sound's 2-channel samples; the error text when it cannot. The
 // samples are the player's own by now: they are scaled straight into the device's buffer where
 // the device allows it, and otherwise where they lie (stereo) or into one new buffer (mono).
@@ -471,9 +676,9 @@ std::optional<core::Error> fillBuffer(ALuint buffer, core::LibrarySound& sound, 
     const auto rate = static_cast<ALsizei>(sound.Format.nSamplesPerSec);
     alGetError();
     if (core::playsAsStored(sound)) {
-        alBufferData(buffer, format, sound.Data.data(), size, rate);
+        storeBuffer(buffer, format, sound.Data.data(), size, rate, d);
     } else if (d.bufferStorage != nullptr) {
-        d.bufferStorage(buffer, format, nullptr, size, rate, AL_MAP_WRITE_BIT_SOFT);
+        d.bufferStorage(buffer, format, nullptr, size, rate, AL_MAP_WRITE_BIT_SOFT | AL_MAP_READ_BIT_SOFT);
         if (alGetError() != AL_NO_ERROR) {
             return core::Error("CreateSoundBuffer Failed");
         }
@@ -501,6 +706,35 @@ std::optional<core::Error> fillBuffer(ALuint buffer, core::LibrarySound& sound, 
 void DGCAudio::setSoundLibrary(DGCSoundLib& library) {
     library_ = &library;
     std::vector<core::LibrarySound> sounds = library.handOverSounds();
+    // The records, for a rebuild on another device: the samples come back from this device's
+    // buffers where it can hand them back, and are kept here only where it cannot, or while
+    // the device is away (the buffers of the device that went away hold the sounds before).
+    closeLostDevice();
+    const bool keepSamples = lost_ || (device_ != nullptr && device_->mapBuffer == nullptr);
+    kept_.clear();
+    kept_.reserve(sounds.size());
+    for (const core::LibrarySound& sound : sounds) {
+        core::LibrarySound& record = kept_.emplace_back();
+        record.Format = sound.Format;
+        record.Name = sound.Name;
+        record.Pan = sound.Pan;
+        record.Volume = sound.Volume;
+        record.File = sound.File;
+        record.FileOffset = sound.FileOffset;
+        record.FileBytes = sound.FileBytes;
+        record.PassedOver = sound.PassedOver;
+        if (keepSamples) {
+            record.Data = sound.Data;
+        }
+    }
+    keptCount_ = static_cast<int>(library.count());
+    keptError_ = library.unlistedError();
+    resume_.clear();
+    build(std::move(sounds));
+}
+
+void DGCAudio::build(std::vector<core::LibrarySound> sounds, Device* from,
+                     std::vector<Playable>* fromPlayables) {
     discardPlayables();
     makeCurrent();
     std::optional<core::Error> firstError;
@@ -509,13 +743,18 @@ void DGCAudio::setSoundLibrary(DGCSoundLib& library) {
     }
     for (std::size_t i = 0; i < sounds.size(); ++i) {
         core::LibrarySound& sound = sounds[i];
+        if (fromPlayables != nullptr && (*fromPlayables)[i].frames == 0) {
+            continue; // not built before: it stays silent
+        }
         std::optional<core::Error> error;
         try {
-            core::checkSoundFormat(sound);
+            if (fromPlayables == nullptr) {
+                core::checkSoundFormat(sound); // a rebuild builds what passed before
+            }
         } catch (const core::Error& e) {
             error = e;
         }
-        if (!error && device_ != nullptr) {
+        if (!error && device_ != nullptr && !sound.PassedOver) {
             Playable p;
             if (sound.inFile()) {
                 alGetError();
@@ -523,6 +762,11 @@ void DGCAudio::setSoundLibrary(DGCSoundLib& library) {
                 if (core::stereoBytes(sound) > static_cast<std::size_t>(INT32_MAX)) {
                     error = core::Error("CreateSoundBuffer Failed");
                 }
+            } else if (from != nullptr && from->mapBuffer != nullptr) {
+                const ALuint old = (*fromPlayables)[i].buffer;
+                (*fromPlayables)[i].buffer = 0;
+                alGenBuffers(1, &p.buffer);
+                error = copyBuffer(p.buffer, sound, old, *from, *device_);
             } else {
                 alGenBuffers(1, &p.buffer);
                 error = fillBuffer(p.buffer, sound, *device_);
@@ -552,7 +796,10 @@ void DGCAudio::setSoundLibrary(DGCSoundLib& library) {
                     alDeleteBuffers(1, &p.buffer);
                 }
             } else {
-                p.frames = static_cast<ALint>(core::stereoBytes(sound) / (sound.Format.wBitsPerSample / 4u));
+                p.frames =
+                    fromPlayables != nullptr
+                        ? (*fromPlayables)[i].frames
+                        : static_cast<ALint>(core::stereoBytes(sound) / (sound.Format.wBitsPerSample / 4u));
                 p.rate = static_cast<ALint>(sound.Format.nSamplesPerSec);
                 if (p.stream == nullptr) {
                     alSourcei(p.source, AL_BUFFER, static_cast<ALint>(p.buffer));
@@ -576,7 +823,10 @@ void DGCAudio::setSoundLibrary(DGCSoundLib& library) {
             firstError = error;
         }
     }
-    built_ = static_cast<int>(sounds.size());
+    built_ = keptCount_;
+    if (!firstError) {
+        firstError = keptError_;
+    }
     restSoon(RestDelayMs);
     if (firstError) {
         throw *firstError;
@@ -587,7 +837,8 @@ bool DGCAudio::built(int cue) const {
     if (cue < 0 || cue >= built_) {
         return false;
     }
-    return device_ == nullptr || playables_[static_cast<std::size_t>(cue)].source != 0;
+    return device_ == nullptr || (static_cast<std::size_t>(cue) < playables_.size() &&
+                                  playables_[static_cast<std::size_t>(cue)].source != 0);
 }
 
 const DGCAudio::Playable* DGCAudio::playable(int cue) const {
@@ -595,6 +846,7 @@ const DGCAudio::Playable* DGCAudio::playable(int cue) const {
         throw core::Error("A library must be assigned to SoundLibrary");
     }
     if (cue < 0 || cue >= built_ || device_ == nullptr ||
+        static_cast<std::size_t>(cue) >= playables_.size() ||
         playables_[static_cast<std::size_t>(cue)].source == 0) {
         return nullptr;
     }
@@ -626,12 +878,14 @@ void DGCAudio::wake() {
 
 void DGCAudio::restSoon(int milliseconds) {
     // A check already due comes first; it looks again at what plays then.
-    if (restTimer_ != nullptr && !device_->resting && !restTimer_->isActive()) {
+    if (restTimer_ != nullptr && device_ != nullptr && device_->pause != nullptr && !device_->resting &&
+        !restTimer_->isActive()) {
         restTimer_->start(milliseconds);
     }
 }
 
 void DGCAudio::restIfIdle() {
+    checkConnected();
     if (device_ == nullptr || device_->pause == nullptr || device_->resting || !restingAllowed_) {
         return;
     }
@@ -640,7 +894,8 @@ void DGCAudio::restIfIdle() {
     for (const Playable& p : playables_) {
         if (p.stream != nullptr) {
             if (p.stream->playsNow(p.source)) {
-                longest = std::max(longest, static_cast<double>(p.frames - p.stream->position(p.source)) / p.rate);
+                longest =
+                    std::max(longest, static_cast<double>(p.frames - p.stream->position(p.source)) / p.rate);
             }
         } else if (p.source != 0 && sourceState(p.source) == AL_PLAYING) {
             ALint offset = 0;
@@ -659,6 +914,7 @@ void DGCAudio::restIfIdle() {
 // ---- Cues ---------------------------------------------------------------------------------------
 
 void DGCAudio::Play(int cue) {
+    checkConnected();
     const Playable* p = playable(cue);
     if (p == nullptr) {
         return;
@@ -686,6 +942,7 @@ void DGCAudio::Play(int cue) {
 }
 
 void DGCAudio::Replay(int cue) {
+    checkConnected();
     const Playable* p = playable(cue);
     if (p == nullptr) {
         return;
@@ -713,6 +970,7 @@ void DGCAudio::Replay(int cue) {
 }
 
 void DGCAudio::Stop(int cue) {
+    checkConnected();
     const Playable* p = playable(cue);
     if (p == nullptr) {
         return;
@@ -737,6 +995,9 @@ void DGCAudio::Stop(int cue) {
     alSourcePause(p->source);
     if (alGetError() != AL_NO_ERROR) {
         throw core::Error("Stop Failed");
+    }
+    if (p->stream != nullptr) {
+        p->stream->heard = static_cast<std::size_t>(p->stream->position(p->source));
     }
     restSoon(RestDelayMs);
 }
@@ -778,8 +1039,8 @@ std::vector<std::int16_t> DGCAudio::render(int frames) {
 }
 
 int DGCAudio::streamedCount() const {
-    return static_cast<int>(
-        std::count_if(playables_.begin(), playables_.end(), [](const Playable& p) { return p.stream != nullptr; }));
+    return static_cast<int>(std::count_if(playables_.begin(), playables_.end(),
+                                          [](const Playable& p) { return p.stream != nullptr; }));
 }
 
 void DGCAudio::serviceStreams() noexcept {
@@ -796,7 +1057,8 @@ void DGCAudio::serviceStreams() noexcept {
 }
 
 void DGCAudio::startPump() {
-    if (pumpTimer_ != nullptr && !pumpTimer_->isActive()) {
+    if (pumpTimer_ != nullptr && device_ != nullptr && device_->renderSamples == nullptr &&
+        !pumpTimer_->isActive()) {
         pumpTimer_->start();
     }
 }

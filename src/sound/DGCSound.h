@@ -2,11 +2,13 @@
 #pragma once
 // The sound library of the main window and the player that turns it into playable sounds.
 
+#include "core/Error.h"
 #include "core/SoundCues.h"
 #include "core/SoundLibrary.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,7 +36,17 @@ class DGCSoundLib {
     void setStreamAbove(std::size_t bytes) { streamAbove_ = bytes; }
     std::size_t streamAbove() const { return streamAbove_; }
 
+    // The indices of the sounds that will be played, from the next read on; empty (the
+    // default): every sound. The others are checked as they are read, and their samples neither
+    // read nor kept: only the records of those before the last index played stay in sounds().
+    void setPlayedSounds(std::vector<int> indices) { played_ = std::move(indices); }
+
+    // The records read, up to the last sound played.
     const std::vector<core::LibrarySound>& sounds() const { return sounds_; }
+    // How many sounds the library holds: sounds() and those after them.
+    std::size_t count() const { return sounds_.size() + unlisted_; }
+    // The first error that building one of the sounds after sounds() would raise.
+    const std::optional<core::Error>& unlistedError() const { return unlistedError_; }
     const std::string& fileName() const { return fileName_; }
 
     // Gives the sounds to the player that builds them. A library read from a file hands over its
@@ -45,6 +57,9 @@ class DGCSoundLib {
 
   private:
     std::vector<core::LibrarySound> sounds_;
+    std::size_t unlisted_ = 0;
+    std::optional<core::Error> unlistedError_;
+    std::vector<int> played_;
     std::string fileName_;
     bool samplesReleased_ = false;
     std::size_t streamAbove_ = DefaultStreamAbove;
@@ -110,6 +125,25 @@ class DGCAudio : public core::CuePlayer {
     // (tests put the main window's player on the loopback device this way).
     void openDevice(SoundDevice device);
 
+    // A device that reports itself disconnected (the sound server went away) is noticed at the
+    // next cue or refill: the player closes it, runs silent and tries to open it again at once
+    // and then twice a second on a timer of the event loop, until it opens. It then builds the
+    // sounds again from what it kept of the last build (no file is read), and the music goes on
+    // where it stood: a piece that played plays on from its last refill (at most half a second
+    // back), one that was stopped waits at its position. Short sounds start over at the next cue.
+    bool deviceLost() const { return lost_; }
+    // One attempt to open the lost device again; true when the device is back (or was never lost).
+    bool reopenDevice();
+    // For tests: the next check finds the device disconnected, as when the sound server goes
+    // away; while `away`, it cannot be opened again, until serverBackForTest().
+    void disconnectForTest(bool away) {
+        disconnectForTest_ = true;
+        awayForTest_ = away;
+    }
+    void serverBackForTest() { awayForTest_ = false; }
+    static const char* const LostNotice;
+    static const char* const BackNotice;
+
     // For tests: whether a cue is playing, and its play position in sample frames.
     bool isPlaying(int cue) const;
     int position(int cue) const;
@@ -127,7 +161,14 @@ class DGCAudio : public core::CuePlayer {
     struct Device;
     struct Stream;
 
+    bool openOutput(const SoundDevice& choice);
     void closeDevice();
+    void checkConnected();
+    // Builds the playable sounds; a rebuild after a lost device takes the samples of sounds in
+    // memory from that device's buffers where it can (and deletes those).
+    void build(std::vector<core::LibrarySound> sounds, Device* from = nullptr,
+               std::vector<Playable>* fromPlayables = nullptr);
+    void closeLostDevice();
     void wake();
     void restSoon(int milliseconds);
     void restIfIdle();
@@ -144,6 +185,25 @@ class DGCAudio : public core::CuePlayer {
     std::unique_ptr<QTimer> restTimer_; // only with a Qt event loop to run it
     std::unique_ptr<QTimer> pumpTimer_; // refills the streams on a real device, while one plays
     bool restingAllowed_ = true;
+    // What a rebuild after a lost device needs: the device asked for, the sounds of the last
+    // build as the library gave them (samples of short sounds, places in the file of long ones),
+    // how many the library held and the first error of those it did not list.
+    SoundDevice choice_;
+    std::vector<core::LibrarySound> kept_;
+    int keptCount_ = 0;
+    std::optional<core::Error> keptError_;
+    struct Resume {
+        std::size_t cue;
+        std::size_t frame;
+        bool playing;
+    };
+    std::vector<Resume> resume_; // the pieces of music to go on with when the device is back
+    bool lost_ = false;
+    bool disconnectForTest_ = false;
+    bool awayForTest_ = false;
+    std::unique_ptr<QTimer> reopenTimer_; // while the device is lost
+    std::unique_ptr<Device> lostDevice_;  // the device that went away, with its buffers
+    std::vector<Playable> lostPlayables_;
 };
 
 } // namespace sound
