@@ -170,6 +170,7 @@ void amboseli(QImage& img) {
         p.rect(x + 9 * s, y + 3 * s, 3.5 * s, 9 * s, e);
         p.line(x - 17 * s, y - 1 * s, x - 20 * s, y + 11 * s, e, 2.6 * s);
         p.ellipse(x - 10 * s, y - 4 * s, 3.5 * s, 5 * s, shade);
+        p.line(x - 15.5 * s, y + 1 * s, x - 20 * s, y + 2.5 * s, C(0xF4, 0xEE, 0xDC), 1.1 * s);
     };
     elephant(36, 84, 1.0);
     elephant(66, 88, 0.6);
