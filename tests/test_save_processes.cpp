@@ -17,6 +17,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <random>
@@ -121,6 +122,51 @@ TEST(SaveProcesses, ASaveInProgressInAnotherProcessKeepsItsTemporaryFile) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(fileHolds(folder), "old");
     EXPECT_FALSE(std::filesystem::exists(inProgress)) << "a stale temporary file is left";
+}
+
+// The order of a save's calls, as a preloaded library logs them from another process: the
+// temporary file reaches the disk before it is renamed over the list, and the folder after, so
+// a crash at any moment leaves the old list or the new one whole on the disk.
+TEST(SaveProcesses, TheTemporaryFileIsOnTheDiskBeforeItReplacesTheList) {
+    testing_support::TempWorkingDir dir;
+    const std::string folder = std::filesystem::canonical(dir.path()).string();
+    const std::string log = folder + "/calls.log";
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        env.emplace_back(*e);
+    }
+    env.push_back(std::string("LD_PRELOAD=") + TESKRA_CALL_LOG_SHIM);
+    env.push_back("TESKRA_CALL_LOG=" + log);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    env.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") +
+                  "verify_asan_link_order=0");
+    std::vector<char*> envp;
+    for (std::string& e : env) {
+        envp.push_back(e.data());
+    }
+    envp.push_back(nullptr);
+    std::vector<char*> args = {const_cast<char*>(TESKRA_SAVE_LOOP), const_cast<char*>(folder.c_str()),
+                               const_cast<char*>("new"), const_cast<char*>("1"), nullptr};
+    pid_t pid = -1;
+    ASSERT_EQ(::posix_spawn(&pid, TESKRA_SAVE_LOOP, nullptr, nullptr, args.data(), envp.data()), 0);
+    const int status = waitFor(pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_EQ(fileHolds(folder), "new");
+
+    std::vector<std::string> calls;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        calls.push_back(line);
+    }
+    const std::string temp = core::HighScoreTempFileName;
+    const std::vector<std::string> expected = {"fsync " + folder + "/" + temp,
+                                               "renameat " + temp + " " + core::HighScoreFileName,
+                                               "fsync " + folder};
+    std::string all;
+    for (const std::string& call : calls) {
+        all += "\n  " + call;
+    }
+    EXPECT_EQ(calls, expected) << "the calls were:" << all;
 }
 
 // A save killed with SIGKILL at a random moment leaves the whole old list or the whole new one,
