@@ -447,5 +447,6 @@ int main(int argc, char** argv) {
     qputenv("QT_SCALE_FACTOR", QByteArray::number(kWindowScale));
     QApplication application(argc, argv);
     ui::registerPictureVariants(QStringLiteral(TESKRA_BINARY_DIR "/TeskraEarth-hidpi.rcc"));
+    testing_support::installUnexpectedBoxGuard();
     return RUN_ALL_TESTS();
 }

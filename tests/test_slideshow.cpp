@@ -242,6 +242,7 @@ TEST_F(SlideshowTest, FailingMusicStopOpensOneErrorBox) {
     FailingStopCues failing;
     form->setCuePlayer(&failing);
     const qsizetype before = ui::shownErrors().size();
+    const testing_support::ExpectBoxes closedHere;
     for (int n = 0; n < 20; ++n) {
         QTimer::singleShot(0, [] {
             if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {

@@ -201,6 +201,7 @@ TEST(Startup, DISABLED_Child) {
                           : 7000;
     QPointer<QMessageBox> held;
     QElapsedTimer heldFor;
+    const testing_support::ExpectBoxes closedHere; // by the closer below, the first one late
     QTimer closer;
     closer.setInterval(5);
     QObject::connect(&closer, &QTimer::timeout, [&] {

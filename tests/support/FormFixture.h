@@ -4,6 +4,7 @@
 // and real clicks that go through the window's hit-testing. Helpers that need no window are
 // in core/CoreFixture.h.
 
+#include "BoxGuard.h"
 #include "CoreFixture.h"
 
 #include "app/TeskraEarthunit.h"
@@ -79,6 +80,7 @@ class BoxCloser {
     QStringList texts() const;
 
   private:
+    ExpectBoxes expected_;
     QTimer timer_;
     std::function<void(const Box&)> onBox_;
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QByteArray>
 
+#include "BoxGuard.h"
 #include "ui/Handler.h"
 
 #include <gtest/gtest.h>
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     ui::setErrorRecording(true); // the tests read back what the boxes said
+    testing_support::installUnexpectedBoxGuard();
     return RUN_ALL_TESTS();
 }
