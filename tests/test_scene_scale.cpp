@@ -51,7 +51,7 @@ QString screensConfig(const QString& dir, int width, int height) {
 // ---------------------------------------------------------------------------------------------
 // The factor.
 
-TEST(SceneScale, FactorIsTheLargestAtWhichTheDesignAreaFits) {
+TEST(SceneScale, FactorIsTheLargestAtWhichTheDesignAreaFitsOrOneJustAboveOne) {
     struct Case {
         int w, h;
         double factor;
@@ -59,23 +59,36 @@ TEST(SceneScale, FactorIsTheLargestAtWhichTheDesignAreaFits) {
     const std::vector<Case> cases = {
         {800, 600, 0.78125},
         {1024, 768, 1.0},
-        {1280, 800, 800.0 / 768},
         {1366, 768, 1.0},
         {1920, 1080, 1.40625},
         {2560, 1440, 1.875},
         {3840, 2160, 2.8125},
         {799, 600, 799.0 / 1024},
         {1000, 700, 1000.0 / 1024 < 700.0 / 768 ? 1000.0 / 1024 : 700.0 / 768},
+        // Up to an eighth above 1 the scene is drawn pixel for pixel, the rest a margin.
+        {1280, 800, 1.0},
+        {1200, 800, 1.0},
+        {1280, 1024, 1.25},
+        {1152, 864, 1.0}, // fits at exactly 1.125
+        {1153, 865, 1153.0 / 1024 < 865.0 / 768 ? 1153.0 / 1024 : 865.0 / 768},
+        {1440, 900, 900.0 / 768},
     };
     for (const Case& c : cases) {
         const double s = core::chooseScale(c.w, c.h, std::nullopt).factor;
         EXPECT_DOUBLE_EQ(s, c.factor) << c.w << "x" << c.h;
-        // The logical screen holds the design area, and one of its sides is the design's.
+        EXPECT_DOUBLE_EQ(core::automaticScale(c.w, c.h), c.factor) << c.w << "x" << c.h;
+        // The logical screen holds the design area. Where the factor is the largest that fits,
+        // one of its sides is the design's; at 1:1 the design still fills 8/9 of a side.
         const double lw = c.w / s, lh = c.h / s;
         EXPECT_GE(lw + 1e-9, core::DesignWidth) << c.w << "x" << c.h;
         EXPECT_GE(lh + 1e-9, core::DesignHeight) << c.w << "x" << c.h;
-        EXPECT_TRUE(std::abs(lw - core::DesignWidth) < 1e-9 || std::abs(lh - core::DesignHeight) < 1e-9)
-            << c.w << "x" << c.h;
+        const double fill = std::max(core::DesignWidth / lw, core::DesignHeight / lh);
+        if (s == core::fitScale(c.w, c.h)) {
+            EXPECT_NEAR(fill, 1.0, 1e-9) << c.w << "x" << c.h;
+        } else {
+            EXPECT_EQ(s, 1.0) << c.w << "x" << c.h;
+            EXPECT_GE(fill + 1e-9, 1.0 / core::OneToOneUpTo) << c.w << "x" << c.h;
+        }
     }
     EXPECT_EQ(core::fitScale(0, 0), 1.0);
 }
@@ -92,6 +105,8 @@ TEST(SceneScale, ForcedFactorsGoodAndBad) {
         {1920, 1080, "0.5", 0.5, nullptr},
         {1920, 1080, "1.25", 1.25, nullptr},
         {1920, 1080, "1.40625", 1.40625, nullptr}, // exactly fits
+        {1280, 800, "1.0416", 1.0416, nullptr},    // fits, though the automatic factor is 1
+        {1280, 800, "1.05", 1.0, "too large"},
         {800, 600, "1", 1.0, nullptr},             // up to 1 is always taken: the 1:1 layout
         {800, 600, "0.75", 0.75, nullptr},
         {1920, 1080, "1.5", 1.40625, "too large"},
@@ -118,8 +133,8 @@ TEST(SceneScale, ForcedFactorsGoodAndBad) {
             << choice.warning;
         EXPECT_NE(choice.warning.find(c.problem), std::string::npos) << choice.warning;
         EXPECT_EQ(choice.warning.find('\n'), std::string::npos) << choice.warning;
-        EXPECT_NE(choice.warning.find(c.w == 800 ? "scale 0.78125." : "scale 1.40625."), std::string::npos)
-            << choice.warning;
+        const char* automatic = c.w == 800 ? "scale 0.78125." : c.w == 1280 ? "scale 1." : "scale 1.40625.";
+        EXPECT_NE(choice.warning.find(automatic), std::string::npos) << choice.warning;
     }
 }
 
@@ -316,6 +331,21 @@ TEST(SmallScreen, At800x600EveryControlIsOnTheScreenAndQuitEndsTheProgram) {
     }
     EXPECT_TRUE(run.output.contains(QStringLiteral("CURSOR %1").arg(int(Qt::PointingHandCursor)))) << out;
     EXPECT_TRUE(run.ended) << "the click on QUIT did not end the program\n" << out;
+}
+
+TEST(SmallScreen, JustAboveTheDesignSizeTheSceneIsDrawnOneToOneWithTheMarginSplitAroundIt) {
+    const ChildRun design = runChild(1024, 768, {QStringLiteral("--report-only")});
+    const ChildRun wider = runChild(1280, 800, {QStringLiteral("--report-only")});
+    EXPECT_TRUE(wider.output.contains(QStringLiteral("SCALE 1\n"))) << wider.output.toStdString();
+    const std::map<QString, QRect> at1024 = rectsIn(design.output);
+    const std::map<QString, QRect> at1280 = rectsIn(wider.output);
+    ASSERT_FALSE(at1024.empty()) << design.output.toStdString();
+    for (const auto& [name, r] : at1024) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(at1280.count(name)) << wider.output.toStdString();
+        // Pixel for pixel, in the middle of the larger screen.
+        EXPECT_EQ(at1280.at(name), r.translated((1280 - 1024) / 2, (800 - 768) / 2));
+    }
 }
 
 TEST(SmallScreen, TheWidthCheckMeasuresPhysicalPixels) {

@@ -16,6 +16,11 @@ double fitScale(int width, int height) {
     return std::min(static_cast<double>(width) / DesignWidth, static_cast<double>(height) / DesignHeight);
 }
 
+double automaticScale(int width, int height) {
+    const double fit = fitScale(width, height);
+    return fit > 1.0 && fit <= OneToOneUpTo ? 1.0 : fit;
+}
+
 namespace {
 
 std::string describe(double factor) {
@@ -27,7 +32,8 @@ std::string describe(double factor) {
 } // namespace
 
 ScaleChoice chooseScale(int width, int height, const std::optional<std::string>& forced) {
-    const double automatic = fitScale(width, height);
+    const double fit = fitScale(width, height);
+    const double automatic = automaticScale(width, height);
     if (!forced) {
         return {automatic, {}};
     }
@@ -43,10 +49,10 @@ ScaleChoice chooseScale(int width, int height, const std::optional<std::string>&
         problem = "must be above 0";
     } else if (value < SmallestScale) {
         problem = "is too small (the smallest is " + describe(SmallestScale) + ")";
-    } else if (value > 1.0 && value > automatic * (1.0 + 1e-9)) {
+    } else if (value > 1.0 && value > fit * (1.0 + 1e-9)) {
         problem = "is too large: the " + std::to_string(DesignWidth) + " x " + std::to_string(DesignHeight) +
                   " scene does not fit a " + std::to_string(width) + " x " + std::to_string(height) +
-                  " screen above " + describe(std::max(1.0, automatic));
+                  " screen above " + describe(std::max(1.0, fit));
     }
     if (problem.empty()) {
         return {value, {}};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Components.h"
 
+#include "core/SceneScale.h"
 #include "ui/ScreenPixels.h"
 
 #include <QApplication>
@@ -738,9 +739,10 @@ void makeBorderlessBlackWindow(QWidget* window, const QString& name, const QStri
 }
 
 int pictureScaleFor(qreal devicePixelRatio) {
-    // Up to an eighth above 1 (1280 x 800 gives 1.04) the 1x pictures, smoothed a few percent,
-    // look the same as the 2x ones drawn down, at a quarter of their memory and scaling work.
-    if (devicePixelRatio <= 1.125) {
+    // Up to an eighth above 1 the 1x pictures, smoothed a few percent, look the same as the 2x
+    // ones drawn down, at a quarter of their memory and scaling work (and the scene is drawn at
+    // 1:1 there unless a factor is forced: core::automaticScale).
+    if (devicePixelRatio <= core::OneToOneUpTo) {
         return 1;
     }
     return devicePixelRatio <= 2.0 ? 2 : 3;
