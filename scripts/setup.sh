@@ -43,6 +43,7 @@ teskra_packages=(
     appstream
     dpkg-dev
     file
+    man-db # the manual page rendered and checked for warnings (tests/install)
 )
 
 # What only CI's stages in scripts/ci/ need, installed by the stage that needs it
