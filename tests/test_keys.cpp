@@ -2,6 +2,7 @@
 // The keyboard: keys pressed on the window move the focus over the menu strip and the board,
 // choose and turn through the handlers a click reaches, under the same locks, and the focus
 // ring shows only once a key has been pressed.
+#include "Contrast.h"
 #include "FormFixture.h"
 
 #include "app/KeyFocus.h"
@@ -14,6 +15,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <set>
@@ -195,6 +197,48 @@ class KeysTest : public FormTest {
             p.fillRect(QRect(moving->mapTo(form.get(), QPoint(0, 0)), moving->size()), Qt::black);
         }
         return image;
+    }
+
+    // One human turn of a full set by keys: the first face still on the board, or (miss) a set
+    // whose last card is of the next face.
+    void humanTurnByKeys(bool miss) {
+        std::vector<int> spots;
+        for (int f = 1; f <= core::MaxFaces && spots.empty(); ++f) {
+            spots = spotsOf(f);
+            if (miss && !spots.empty()) {
+                for (int g = f + 1; g <= core::MaxFaces; ++g) {
+                    if (!spotsOf(g).empty()) {
+                        spots.back() = spotsOf(g).front();
+                        break;
+                    }
+                }
+            }
+        }
+        ASSERT_FALSE(spots.empty()) << "no card left";
+        ASSERT_TRUE(form->SpelPanel->isEnabled());
+        ASSERT_NO_FATAL_FAILURE(turnByKeys(spots));
+        ASSERT_TRUE(form->Timer1->enabled()) << "the turn is not complete";
+        form->Timer1->fire();
+        QApplication::processEvents();
+    }
+
+    // The computer's turns, as its timers run them, until the human holds the turn or the game
+    // is over.
+    void computerTurns() {
+        for (int ticks = 0; form->TimerComp->enabled() && ticks < 1000; ++ticks) {
+            form->TimerComp->fire();
+            if (form->Timer1->enabled()) {
+                form->Timer1->fire();
+            }
+        }
+        QApplication::processEvents();
+    }
+
+    void type(const char* text) {
+        for (const char* c = text; *c != 0; ++c) {
+            QTest::keyClick(form->windowHandle(), *c);
+        }
+        QApplication::processEvents();
     }
 
     // Turns the cards by keys: to each card, then Space.
@@ -503,6 +547,211 @@ TEST_F(KeysTest, TheRingShowsFromTheFirstKeyAndAMouseClickLeavesEveryPixelAsBefo
         EXPECT_FALSE(ring->isVisible());
         EXPECT_EQ(stillGrab(), before) << "the window differs once the ring is hidden";
     }
+}
+
+TEST_F(KeysTest, WholeGamesOfEveryTypeByKeysAloneWithoutAMouseEvent) {
+    MouseCount mouse;
+    openMenuQuietly();
+
+    // One player, sets of three, to the name entry and the saved file.
+    press({Tab, Right, Space, Tab, Tab, Return});
+    ASSERT_TRUE(form->NewPanel->isHidden()) << "START did not start";
+    ASSERT_EQ(form->GameState.GameType, core::GameType::OnePlayer);
+    ASSERT_EQ(form->GameState.SetSize, 3);
+    ASSERT_NO_FATAL_FAILURE(humanTurnByKeys(true));
+    EXPECT_EQ(form->Errors->caption(), QStringLiteral("1"));
+    while (!core::gameOver(form->GameState)) {
+        ASSERT_NO_FATAL_FAILURE(humanTurnByKeys(false));
+    }
+    ASSERT_TRUE(form->nameEntryOpen());
+    press(Escape); // MENU's key does nothing while the name is entered
+    ASSERT_TRUE(form->nameEntryOpen());
+    EXPECT_TRUE(form->NewPanel->isHidden());
+    type("Kay");
+    press(Return);
+    EXPECT_FALSE(form->nameEntryOpen());
+    const std::string saved = testing_support::readBytes(workDir->file(core::HighScoreFileName));
+    EXPECT_EQ(saved.rfind("3\r\n1\r\n", 0), 0u) << "rank 1 is not the game's (3 cards, 1 wrong move)";
+    EXPECT_NE(saved.find("Kay\r\n"), std::string::npos);
+    ASSERT_FALSE(form->NewPanel->isHidden()) << "the menu did not open";
+    ASSERT_FALSE(form->HighPanel->isHidden()) << "the new list is not shown";
+    press(Return); // OK
+    EXPECT_TRUE(form->HighPanel->isHidden());
+
+    // Player against player, sets of two, left through MENU at the end.
+    press({BackTab, BackTab, BackTab}); // from START to the game row
+    press({Right, Right, Space, Tab, Tab, Tab, Return});
+    ASSERT_EQ(form->GameState.GameType, core::GameType::TwoPlayers);
+    ASSERT_EQ(form->GameState.SetSize, 2);
+    ASSERT_NO_FATAL_FAILURE(humanTurnByKeys(true));
+    EXPECT_EQ(form->Player->caption(), QStringLiteral("Player Two"));
+    while (!core::gameOver(form->GameState)) {
+        ASSERT_NO_FATAL_FAILURE(humanTurnByKeys(false));
+    }
+    EXPECT_EQ(form->SpelPanel->caption().toStdString(),
+              core::resultText(core::GameType::TwoPlayers, form->Scoreboard));
+    press(Escape);
+    ASSERT_FALSE(form->NewPanel->isHidden()) << "MENU's key did not open the menu";
+
+    // Against the computer at level 5.
+    press({BackTab, BackTab, BackTab, Left, Space, Tab, Right, Right, Right, Right, Space, Tab, Tab, Return});
+    ASSERT_EQ(form->GameState.GameType, core::GameType::AgainstComputer);
+    ASSERT_EQ(form->RaGrLevel->itemIndex(), 4);
+    bool missed = false;
+    int computerPlayed = 0;
+    for (int turns = 0; !core::gameOver(form->GameState) && turns < 200; ++turns) {
+        if (form->TimerComp->enabled()) {
+            computerTurns();
+            ++computerPlayed;
+        } else {
+            ASSERT_NO_FATAL_FAILURE(humanTurnByKeys(!missed)); // one miss hands the computer a turn
+            missed = true;
+        }
+    }
+    ASSERT_TRUE(core::gameOver(form->GameState));
+    EXPECT_GT(computerPlayed, 0) << "the computer never played";
+    EXPECT_EQ(form->SpelPanel->caption().toStdString(),
+              core::resultText(core::GameType::AgainstComputer, form->Scoreboard));
+
+    EXPECT_EQ(mouse.events, 0);
+}
+
+// The ring around a card over the brightest part of the map (the ice at its foot): its bands as
+// drawn (dark, light two pixels wide, dark) and their contrast against what lies right outside
+// and right inside it, measured on the window's grab.
+TEST_F(KeysTest, TheRingStandsOutOverTheBrightestPartOfTheMap) {
+    openMenuQuietly();
+    start(0, 5); // sets of seven: all 28 cards
+    const QImage map = form->Bakgrund2->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(form->Bakgrund2->pos(), QPoint(0, 0)); // map pixels are board pixels
+    auto lum = [](QRgb c) { return testing_support::relativeLuminance(c); };
+    auto ringBand = [](const QRect& card) {
+        return QRegion(card.adjusted(-4, -4, 4, 4)).subtracted(QRegion(card));
+    };
+    // Where on the map the ring of a card would lie over the brightest pixels; one card is put
+    // there and the others are taken away, so the map alone lies around it.
+    const QSize size = form->Panel[1]->size();
+    QPoint at;
+    double best = -1;
+    for (int y = 4; y + size.height() + 4 <= map.height(); y += 4) {
+        for (int x = 4; x + size.width() + 4 <= map.width(); x += 4) {
+            double sum = 0;
+            int count = 0;
+            for (const QRect& r : ringBand(QRect(QPoint(x, y), size))) {
+                for (int j = r.top(); j <= r.bottom(); j += 2) {
+                    for (int i = r.left(); i <= r.right(); i += 2) {
+                        sum += lum(map.pixel(i, j));
+                        ++count;
+                    }
+                }
+            }
+            if (sum / count > best) {
+                best = sum / count;
+                at = QPoint(x, y);
+            }
+        }
+    }
+    ASSERT_GT(best, 0.25) << "the map has no bright part";
+    const int brightest = 1;
+    for (int n = 2; n <= core::SpotCount; ++n) {
+        form->Panel[n]->hide();
+    }
+    form->Panel[brightest]->move(at);
+    press(Home);
+    ASSERT_EQ(keys().focusedSpot(), brightest);
+    const QImage shown = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect card(form->Panel[brightest]->mapTo(form.get(), QPoint(0, 0)), form->Panel[brightest]->size());
+    const QRect ring = card.adjusted(-4, -4, 4, 4);
+    ASSERT_EQ(keys().focusedRect(), card);
+
+    // Across the middle of each side, from outside in: dark 1, light 2, dark 1.
+    struct Side {
+        QPoint outer, inward;
+    };
+    const Side sides[] = {{{ring.center().x(), ring.top()}, {0, 1}},
+                          {{ring.center().x(), ring.bottom()}, {0, -1}},
+                          {{ring.left(), ring.center().y()}, {1, 0}},
+                          {{ring.right(), ring.center().y()}, {-1, 0}}};
+    for (const Side& side : sides) {
+        std::string bands;
+        for (int k = 0; k < 4; ++k) {
+            const double l = lum(shown.pixel(side.outer + side.inward * k));
+            bands += l < 0.02 ? 'd' : l > 0.9 ? 'L' : '?';
+        }
+        EXPECT_EQ(bands, "dLLd") << "at " << side.outer.x() << "," << side.outer.y();
+    }
+
+    // All round: whatever lies just outside and just inside, one of the ring's two tones has at
+    // least 3:1 against it; over the ice the outer dark line alone has it.
+    double leastOutside = 1e9, leastInside = 1e9, leastOuterLine = 1e9;
+    int overIce = 0;
+    const QRgb dark = shown.pixel(sides[0].outer), light = shown.pixel(sides[0].outer + sides[0].inward);
+    auto standsOut = [&](QRgb around) {
+        return std::max(testing_support::contrastRatio(lum(dark), lum(around)),
+                        testing_support::contrastRatio(lum(light), lum(around)));
+    };
+    for (const Side& side : sides) {
+        const QPoint along = side.inward.x() == 0 ? QPoint(1, 0) : QPoint(0, 1);
+        const int length = side.inward.x() == 0 ? ring.width() : ring.height();
+        const QPoint start =
+            side.inward.x() == 0 ? QPoint(ring.left(), side.outer.y()) : QPoint(side.outer.x(), ring.top());
+        for (int i = 4; i < length - 4; ++i) {
+            const QPoint outerPixel = start + along * i;
+            const QPoint outside = outerPixel - side.inward;
+            const QPoint inside = outerPixel + side.inward * 4;
+            if (!shown.rect().contains(outside)) {
+                continue;
+            }
+            leastOutside = std::min(leastOutside, standsOut(shown.pixel(outside)));
+            leastInside = std::min(leastInside, standsOut(shown.pixel(inside)));
+            if (lum(shown.pixel(outside)) > 0.6) { // ice
+                ++overIce;
+                leastOuterLine =
+                    std::min(leastOuterLine, testing_support::contrastRatio(lum(shown.pixel(outerPixel)),
+                                                                            lum(shown.pixel(outside))));
+            }
+        }
+    }
+    std::printf(
+        "ring around a card at %d,%d (map under the ring: mean luminance %.2f): least contrast of the "
+        "ring's better tone %.2f outside, %.2f inside; of the outer dark line alone against the ice "
+        "(%d pixels) %.2f; light band against dark %.2f\n",
+        at.x(), at.y(), best, leastOutside, leastInside, overIce, leastOuterLine,
+        testing_support::contrastRatio(lum(light), lum(dark)));
+    EXPECT_GE(leastOutside, 3.0);
+    EXPECT_GE(leastInside, 3.0);
+    ASSERT_GE(overIce, 50) << "the ring hardly lies over the ice";
+    EXPECT_GE(leastOuterLine, 3.0) << "over the ice the dark line should carry the ring";
+}
+
+TEST_F(KeysTest, TheRingNeverCoversTheCaptionOfAFaceUpCard) {
+    openMenuQuietly();
+    start(0, 5);
+    // A card whose neighbour's ring would reach over its caption.
+    int faceUp = 0, neighbour = 0;
+    for (int a = 1; a <= core::SpotCount && faceUp == 0; ++a) {
+        const QRect r = form->Panel[a]->geometry();
+        const QRect caption(r.left(), r.bottom() - 19, r.width(), 20);
+        for (int b = 1; b <= core::SpotCount; ++b) {
+            if (b != a && form->Panel[b]->geometry().adjusted(-4, -4, 4, 4).intersects(caption)) {
+                faceUp = a;
+                neighbour = b;
+                break;
+            }
+        }
+    }
+    ASSERT_NE(faceUp, 0);
+    ASSERT_NO_FATAL_FAILURE(turnByKeys({faceUp}));
+    ASSERT_EQ(form->Panel[faceUp]->bevelInner(), ui::Bevel::Lowered);
+    const QRect r(form->Panel[faceUp]->mapTo(form.get(), QPoint(0, 0)), form->Panel[faceUp]->size());
+    const QRect caption(r.left(), r.bottom() - 19, r.width(), 20);
+    ASSERT_TRUE(keys().ringShown());
+    ASSERT_NO_FATAL_FAILURE(goTo(neighbour));
+    const QImage withRing = form->grab(caption).toImage();
+    clickOn(form->Bakgrund2, QPoint(995, 530)); // the map's corner: hides the ring, nothing else
+    ASSERT_FALSE(keys().ringShown());
+    EXPECT_EQ(form->grab(caption).toImage(), withRing)
+        << "the ring around spot " << neighbour << " covers the caption of spot " << faceUp;
 }
 
 } // namespace

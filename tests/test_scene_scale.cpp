@@ -8,6 +8,7 @@
 // program's own entry does.
 #include "FormFixture.h"
 
+#include "app/KeyFocus.h"
 #include "app/SceneScale.h"
 #include "app/TeskraEarthUnit2.h"
 #include "core/SceneScale.h"
@@ -372,6 +373,18 @@ TEST(SmallScreen, ScaleOneGivesTheExactLayoutABadValueIsReportedAndKeysReachTheN
     EXPECT_TRUE(bad.output.contains(QStringLiteral("SCALE 0.78125"))) << bad.output.toStdString();
     EXPECT_TRUE(bad.output.contains(QStringLiteral("TYPED Ann"))) << bad.output.toStdString();
     EXPECT_TRUE(one.output.contains(QStringLiteral("TYPED Ann"))) << one.output.toStdString();
+    // Keys and the focus ring, drawn shrunk through the host view and pixel for pixel.
+    for (const ChildRun* run : {&bad, &one}) {
+        EXPECT_TRUE(run->output.contains(QStringLiteral("FOCUS Imagec3tom\n"))) << run->output.toStdString();
+        const std::map<QString, QRect> shown = rectsIn(run->output);
+        ASSERT_TRUE(shown.count(QStringLiteral("FocusRing")) && shown.count(QStringLiteral("Imagec3")))
+            << "no ring shown\n"
+            << run->output.toStdString();
+        const QRect ring = shown.at(QStringLiteral("FocusRing")), digit = shown.at(QStringLiteral("Imagec3"));
+        EXPECT_TRUE(ring.contains(digit) && ring.adjusted(2, 2, -2, -2).contains(digit))
+            << "the ring does not go round the digit with room for its bands";
+        EXPECT_LE(ring.width() - digit.width(), 20) << "the ring lies far from the digit";
+    }
 }
 
 // The rectangle of a widget of the main window in the screen's pixels.
@@ -424,11 +437,24 @@ int childMain(int argc, char** argv) {
         form->NewClick();
         std::fflush(stdout);
         if (!quit) {
-            // A name typed at the window reaches the name box (through the host view, if any).
-            form->CheckHighScore();
             QWidget* top = form->graphicsProxyWidget() != nullptr
                                ? form->graphicsProxyWidget()->scene()->views().constFirst()->window()
                                : form;
+            // The game's keys reach the window (through the host view, if any): the focus moves
+            // to the digit 3 and the ring goes round it.
+            QTest::keyClick(top->windowHandle(), Qt::Key_Tab);
+            QTest::keyClick(top->windowHandle(), Qt::Key_Right);
+            QApplication::processEvents();
+            if (QWidget* item = form->keyFocus->focusedItem()) {
+                std::printf("FOCUS %s\n", item->objectName().toUtf8().constData());
+            }
+            if (auto* ring = form->findChild<QWidget*>(QStringLiteral("FocusRing"));
+                ring != nullptr && ring->isVisible()) {
+                report(ring);
+                report(form->Imagec[3]);
+            }
+            // A name typed at the window reaches the name box.
+            form->CheckHighScore();
             for (const char c : {'A', 'n', 'n'}) {
                 QTest::keyClick(top->windowHandle(), c);
             }

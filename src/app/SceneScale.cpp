@@ -60,6 +60,21 @@ class SceneHost : public QGraphicsView {
     }
 
   protected:
+    bool event(QEvent* event) override {
+        // While none of the window's own widgets has the focus (the name box is the only one
+        // that takes it), its keys go to the window itself: Tab and Shift+Tab too, which the
+        // view would otherwise spend on moving the focus between the scene's items.
+        if (event->type() == QEvent::KeyPress && mainWindow_ != nullptr &&
+            mainWindow_->focusWidget() == nullptr) {
+            event->setAccepted(false);
+            QCoreApplication::sendEvent(mainWindow_, event);
+            if (event->isAccepted()) {
+                return true;
+            }
+        }
+        return QGraphicsView::event(event);
+    }
+
     void resizeEvent(QResizeEvent* event) override {
         QGraphicsView::resizeEvent(event);
         if (mainWindow_ != nullptr) {
