@@ -528,7 +528,8 @@ TEST_F(KeysTest, TheRingShowsFromTheFirstKeyAndAMouseClickLeavesEveryPixelAsBefo
         auto* ring = form->findChild<QWidget*>(QStringLiteral("FocusRing"));
         ASSERT_NE(ring, nullptr);
         EXPECT_TRUE(ring->isVisible());
-        EXPECT_EQ(ring->geometry(), keys().focusedRect().adjusted(-4, -4, 4, 4));
+        const int across = keys().screen() == app::KeyFocus::Screen::Strip ? 3 : 4;
+        EXPECT_EQ(ring->geometry(), keys().focusedRect().adjusted(-across, -4, across, 4));
         EXPECT_NE(stillGrab(), before) << "no ring drawn";
         // A click where nothing answers it: on the menu's picture or the map, clear of cards.
         QPoint at;

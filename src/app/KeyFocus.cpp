@@ -72,14 +72,16 @@ class FocusRing : public QWidget {
         hide();
     }
 
-    // The bands' width in logical pixels: wider where the scene is drawn shrunk, so the ring
-    // keeps at least its width in the screen's pixels.
-    static int unit() { return hostScale() < 1.0 ? static_cast<int>(std::ceil(1.0 / hostScale())) : 1; }
-    // How far the ring lies outside the item.
-    static int outset() { return 4 * unit(); }
+    // The bands' width in logical pixels: one screen pixel at least where the scene is drawn
+    // shrunk (the light band then two), so the dark lines are not blurred away.
+    static double unit() { return hostScale() < 1.0 ? 1.0 / hostScale() : 1.0; }
 
-    void place(const QRect& item, const QRegion& keepClear) {
-        const QRect area = item.adjusted(-outset(), -outset(), outset(), outset());
+    // Puts the ring round the item, `across` units outside it to the left and right and
+    // `above` units above and below (four units hold the bands and a line's gap).
+    void place(const QRect& item, double across, double above, const QRegion& keepClear) {
+        const int dx = static_cast<int>(std::ceil(across * unit() - 1e-9));
+        const int dy = static_cast<int>(std::ceil(above * unit() - 1e-9));
+        const QRect area = item.adjusted(-dx, -dy, dx, dy);
         keepClear_ = keepClear.translated(-area.topLeft());
         setGeometry(area);
         raise();
@@ -91,20 +93,21 @@ class FocusRing : public QWidget {
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setClipRegion(QRegion(rect()).subtracted(keepClear_));
-        const int u = unit();
+        const double u = unit();
         const QColor dark(0x00, 0x00, 0x00);
         const QColor light(0xFF, 0xFF, 0xFF);
-        frame(p, rect(), u, dark);
-        frame(p, rect().adjusted(u, u, -u, -u), 2 * u, light);
-        frame(p, rect().adjusted(3 * u, 3 * u, -3 * u, -3 * u), u, dark);
+        const QRectF r(rect());
+        frame(p, r, u, dark);
+        frame(p, r.adjusted(u, u, -u, -u), 2 * u, light);
+        frame(p, r.adjusted(3 * u, 3 * u, -3 * u, -3 * u), u, dark);
     }
 
   private:
-    static void frame(QPainter& p, const QRect& r, int w, const QColor& c) {
-        p.fillRect(QRect(r.left(), r.top(), r.width(), w), c);
-        p.fillRect(QRect(r.left(), r.bottom() - w + 1, r.width(), w), c);
-        p.fillRect(QRect(r.left(), r.top() + w, w, r.height() - 2 * w), c);
-        p.fillRect(QRect(r.right() - w + 1, r.top() + w, w, r.height() - 2 * w), c);
+    static void frame(QPainter& p, const QRectF& r, double w, const QColor& c) {
+        p.fillRect(QRectF(r.left(), r.top(), r.width(), w), c);
+        p.fillRect(QRectF(r.left(), r.bottom() - w, r.width(), w), c);
+        p.fillRect(QRectF(r.left(), r.top() + w, w, r.height() - 2 * w), c);
+        p.fillRect(QRectF(r.right() - w, r.top() + w, w, r.height() - 2 * w), c);
     }
 
     QRegion keepClear_;
@@ -188,7 +191,8 @@ QRect KeyFocus::focusedRect() const {
     case Screen::Strip: {
         const auto [r, e] = stripFocus();
         const Entry& entry = rows_[r][e];
-        const QRect inStrip = entry.area->geometry() | entry.lit->geometry();
+        // Where the entry shows lit when it is chosen: its word or digit drawn highlighted.
+        const QRect inStrip = entry.lit->geometry();
         return inStrip.translated(form_.PanelVal->mapTo(&form_, QPoint(0, 0)));
     }
     case Screen::Board: {
@@ -454,7 +458,10 @@ void KeyFocus::placeRing() {
             }
         }
     }
-    ring_->place(focusedRect(), captions);
+    // On the strip the words and digits stand close together: the ring keeps to the gaps
+    // between them at the sides.
+    const double across = shown == Screen::Strip ? 3 : 4;
+    ring_->place(focusedRect(), across, 4, captions);
 }
 
 bool KeyFocus::eventFilter(QObject* watched, QEvent* event) {

@@ -52,7 +52,8 @@ class KeyFocus : public QObject {
     QWidget* focusedItem() const;
     // 1..28 while a card has the focus, else 0.
     int focusedSpot() const;
-    // The area the ring goes around, in the main window's coordinates (empty without an item).
+    // The area the ring goes around, in the main window's coordinates (empty without an item):
+    // the card, or the entry's lit picture (the command's picture).
     QRect focusedRect() const;
 
     // Whether the ring is drawn: from the first key press taken until a mouse click.
