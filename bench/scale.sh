@@ -33,9 +33,9 @@ height="${size#*x}"
 
 workdir="$(mktemp -d)"
 cp "$root/assets/snd.sdl" "$workdir/"
-display=":$(( (RANDOM % 400) + 500 ))"
-Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
+source "$root/scripts/xvfb.sh"
+teskra_start_xvfb "${size}x24" || { echo "Xvfb did not start" >&2; exit 1; }
+xvfb_pid=$teskra_xvfb_pid
 game_pid=""
 cleanup() {
     [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
@@ -43,8 +43,6 @@ cleanup() {
     rm -rf "$workdir"
 }
 trap cleanup EXIT
-export DISPLAY="$display"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 export ALSOFT_DRIVERS=null
 
 ticks=$(getconf CLK_TCK)

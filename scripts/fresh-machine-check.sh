@@ -39,6 +39,7 @@ done
 
 [ "$(id -u)" -eq 0 ] || { echo "the fresh-machine check needs root (debootstrap, chroot)" >&2; exit 1; }
 source "$repo/scripts/setup.sh"
+source "$repo/scripts/xvfb.sh"
 teskra_install_ci_packages
 
 if [ -z "$work" ]; then
@@ -223,19 +224,23 @@ test_command() {
 }
 
 # --- stage: bash run.sh under the root's own Xvfb --------------------------------------------
-# The root starts its Xvfb, then run.sh; both pids are written out so they can be stopped.
+# The root starts its Xvfb on a display number the server chooses (written out when it is ready),
+# then run.sh; both pids are written out so they can be stopped.
 run_command() {
-    local display=":$(((RANDOM % 300) + 400))"
     cat >"$root1/tmp/run-check.sh" <<EOF
 #!/bin/bash
-Xvfb $display -screen 0 1024x768x24 -nolisten tcp >/tmp/xvfb.log 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>/tmp/xvfb.display >/tmp/xvfb.log 2>&1 &
 echo \$! >/tmp/xvfb.pid
-for i in \$(seq 100); do xdpyinfo -display $display >/dev/null 2>&1 && break; sleep 0.1; done
+for i in \$(seq 100); do [ -s /tmp/xvfb.display ] && break; sleep 0.1; done
+display=":\$(head -n 1 /tmp/xvfb.display)"
 cd $checkout
-DISPLAY=$display ALSOFT_DRIVERS=null bash run.sh >/tmp/run.log 2>&1 &
+DISPLAY=\$display ALSOFT_DRIVERS=null bash run.sh >/tmp/run.log 2>&1 &
 echo \$! >/tmp/game.pid
 EOF
     in_root "$root1" bash /tmp/run-check.sh
+    local display
+    display=":$(head -n 1 "$root1/tmp/xvfb.display")"
+    [ "$display" != : ] || fail "the root's Xvfb did not start"
     local xvfb_pid game_pid
     # The pids are those of the root's processes; this machine sees them under the same numbers.
     xvfb_pid="$(cat "$root1/tmp/xvfb.pid")"
@@ -321,13 +326,10 @@ start_launcher() {
 }
 
 launcher_runs() {
-    local display=":$(((RANDOM % 300) + 400))"
     mkdir -p "$root2/tmp/.X11-unix"
-    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb2.log" 2>&1 &
-    local xvfb_pid=$!
-    started+=("$xvfb_pid")
-    local i
-    for i in $(seq 100); do DISPLAY="$display" xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    teskra_start_xvfb 1024x768x24 || fail "Xvfb did not start"
+    started+=("$teskra_xvfb_pid")
+    local display="$DISPLAY"
     mount --bind /tmp/.X11-unix "$root2/tmp/.X11-unix"
     mounted+=("$root2/tmp/.X11-unix")
     local data="$root2/home/player/.local/share/teskra-earth"

@@ -52,17 +52,11 @@ if [ -z "$workdir" ]; then
     [ -f "$root/assets/snd.sdl" ] && cp "$root/assets/snd.sdl" "$workdir/"
 fi
 
-# The server picks a free display number itself and writes it to the file once it is ready.
-display_file="$(mktemp)"
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-xvfb_pid=$!
-cleanup() { kill "${game_pid:-}" "${wm_pid:-}" "$xvfb_pid" 2>/dev/null || true; rm -f "$display_file"; }
+source "$root/scripts/xvfb.sh"
+teskra_start_xvfb "${size}x24" || { echo "Xvfb did not start" >&2; exit 1; }
+xvfb_pid=$teskra_xvfb_pid
+cleanup() { kill "${game_pid:-}" "${wm_pid:-}" "$xvfb_pid" 2>/dev/null || true; }
 trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.05; done
-display=":$(head -n 1 "$display_file" | tr -d '[:space:]')"
-[ "$display" != ":" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY="$display"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 openbox >/dev/null 2>&1 &
 wm_pid=$!
 sleep 0.5
