@@ -19,8 +19,10 @@ teskra_packages=(
     libgtest-dev
     libebur128-dev
     clang # the second compiler: the code builds warning-free under g++ and clang++
-    # run: the Qt platform plugins and OpenAL's sound-server back ends (only recommended)
+    # run: the Qt platform plugins (X11; Wayland natively) and OpenAL's sound-server back ends
+    # (only recommended)
     qt6-qpa-plugins
+    qt6-wayland
     libasound2
     libpulse0
     # asset generators
@@ -57,6 +59,10 @@ teskra_ci_packages=(
     # a second compiler, sanitizers and libFuzzer
     clang
     libclang-rt-14-dev
+    # the desktop stages: a panel that reserves a strip under X (tools/x-panel.py), and a
+    # Wayland compositor with its screenshot client
+    python3-xlib
+    weston
 )
 
 # The peer game that bench/versus-peer.sh measures us beside (a benchmark only, installed by it):

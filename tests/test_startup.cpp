@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 
@@ -297,6 +298,10 @@ TEST(Startup, TimeLineFromLoadingWindowToOpenMenu) {
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Teskra Dunmira"));
     EXPECT_EQ(form2->windowTitle(), QStringLiteral("Teskra Dunmira"));
     EXPECT_EQ(form2->windowType(), Qt::Window);
+    // The desktop ties the windows to the menu entry: the Wayland app id is the entry's name,
+    // the WM_CLASS class the application name (the entry's StartupWMClass).
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("org.teskra.TeskraEarth"));
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("TeskraEarth"));
     QTest::qWait(4800); // the time line itself is what is tested
 
     // Timers never fire early, so every step comes at or after its nominal time.
@@ -326,6 +331,10 @@ TEST(Startup, TimeLineFromLoadingWindowToOpenMenu) {
     EXPECT_TRUE(closer.boxes.empty()) << closer.texts().join(" | ").toStdString();
     // Then the main window's: the loading window is a splash window kept above it.
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Teskra Dunmira"));
+    // Full screen over any panel, maximised beneath for when it leaves full screen, and sized to
+    // the whole screen where no window manager does it.
+    EXPECT_EQ(main->windowState(), Qt::WindowFullScreen | Qt::WindowMaximized);
+    EXPECT_EQ(main->geometry(), main->screen()->geometry());
     EXPECT_EQ(form2->windowType(), Qt::SplashScreen);
     ASSERT_NE(form2->windowHandle(), nullptr);
     EXPECT_EQ(form2->windowHandle()->transientParent(), main->windowHandle());

@@ -16,33 +16,38 @@
 # manager's stacking order, also while the loading window is shown again (2 s to 4 s); the
 # loading window stays in view behind it until start-up hides it at about 4 s.
 #
+# A third run beside a panel that reserves the top of the screen (tools/x-panel.py, a strut as
+# desktop panels set): every window of the game has the WM_CLASS the desktop entry's
+# StartupWMClass names; the main window is full screen, covers the whole screen and hides the
+# panel; taken out of full screen as the window manager's keys do, it is the screen beside the
+# panel (maximised) and the game draws into it. The scene's scale comes from the whole screen:
+# the menu strip is pixel for pixel the one drawn with no panel at all (a run before the panel).
+#
 #   scripts/ci/15-taskbar.sh [GAME]      (default: build/TeskraEarth)
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 game="${1:-$root/build/TeskraEarth}"
 [ -x "$game" ] || { echo "15-taskbar: build the game first ($game)" >&2; exit 1; }
-for tool in Xvfb openbox xprop xdpyinfo; do
-    command -v "$tool" >/dev/null || { echo "15-taskbar: missing $tool (scripts/setup.sh)" >&2; exit 1; }
-done
+source "$root/scripts/setup.sh"
+teskra_install_missing xvfb openbox x11-utils imagemagick python3-xlib
 
+source "$root/scripts/xvfb.sh"
 work="$(mktemp -d)"
-display=":$(((RANDOM % 400) + 500))"
 xvfb_pid=""
 wm_pid=""
 game_pid=""
+panel_pid=""
 cleanup() {
-    for pid in "$game_pid" "$wm_pid" "$xvfb_pid"; do
+    for pid in "$game_pid" "$panel_pid" "$wm_pid" "$xvfb_pid"; do
         [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
     done
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY="$display"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+teskra_start_xvfb 1024x768x24 || { echo "15-taskbar: Xvfb did not start" >&2; exit 1; }
+xvfb_pid=$teskra_xvfb_pid
 openbox >/dev/null 2>&1 &
 wm_pid=$!
 for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
@@ -166,6 +171,84 @@ report="$(awk '
         printf "samples %d, with the box %d, with the box and the loading window %d\n", n, boxes, both
     }' <<<"$samples")"
 report_checks "error box" "$report"
+
+# ---- Beside a panel: the window's class, full screen over the panel, and out of it.
+cp "$root/assets/snd.sdl" "$work/snd.sdl"
+# The menu strip across the top (no animation in it), from a screenshot.
+menu_strip() {
+    convert "$1" -crop 1024x40+0+95 +repage "$2"
+}
+(cd "$work" && exec "$game") &
+game_pid=$!
+sleep 7 # the menu is open
+import -window root "$work/no-panel.png"
+kill "$game_pid" 2>/dev/null || true
+wait "$game_pid" 2>/dev/null || true
+menu_strip "$work/no-panel.png" "$work/strip-no-panel.png"
+/usr/bin/python3 "$root/tools/x-panel.py" 32 >"$work/panel.out" &
+panel_pid=$!
+for _ in $(seq 50); do grep -q ready "$work/panel.out" && break; sleep 0.1; done
+workarea="$(xprop -root _NET_WORKAREA | sed 's/.*= //' | cut -d, -f1-4 | tr -d ' ')"
+[ "$workarea" = 0,32,1024,736 ] || fail "panel: the window manager's work area is $workarea, not 0,32,1024,736"
+entry_class="$(sed -n 's/^StartupWMClass=//p' "$root/packaging/org.teskra.TeskraEarth.desktop")"
+(cd "$work" && exec "$game") &
+game_pid=$!
+# The number of pure magenta pixels (the panel's colour) on the screen.
+panel_pixels() {
+    import -window root "$work/screen.png"
+    convert "$work/screen.png" -fill black +opaque magenta -fill white -opaque magenta \
+        -format '%[fx:round(mean*w*h)]' info:
+}
+# geometry WINDOW: "X,Y WIDTHxHEIGHT" as the X server has it.
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+        /^ *Width/ {w = $NF} /^ *Height/ {h = $NF} END {print x "," y " " w "x" h}'
+}
+# The main window, once the menu is open: the game's one normal window (the loading window is a
+# splash window by then).
+sleep 7
+main=""
+for id in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | sed -n 's/.*# //p' | tr -d ','); do
+    xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_NORMAL && main="$id"
+done
+[ -n "$main" ] || fail "panel: the main window never showed"
+if [ -n "$main" ]; then
+    for id in $(xprop -root _NET_CLIENT_LIST | sed -n 's/.*# //p' | tr -d ','); do
+        [ "$(xprop -id "$id" _NET_WM_PID | sed 's/.*= //')" = "$game_pid" ] || continue
+        class="$(xprop -id "$id" WM_CLASS | sed 's/.*= //')"
+        [ "$class" = "\"TeskraEarth\", \"$entry_class\"" ] ||
+            fail "panel: window $id has WM_CLASS $class; the desktop entry's StartupWMClass is $entry_class"
+    done
+    state="$(xprop -id "$main" _NET_WM_STATE)"
+    grep -q _NET_WM_STATE_FULLSCREEN <<<"$state" || fail "panel: the main window is not full screen ($state)"
+    [ "$(geometry "$main")" = "0,0 1024x768" ] || fail "panel: the main window is at $(geometry "$main"), not the whole screen"
+    shown="$(panel_pixels)"
+    [ "$shown" = 0 ] || fail "panel: $shown pixels of the panel show over the full-screen game"
+    cp "$work/screen.png" "$work/full-screen.png"
+    menu_strip "$work/full-screen.png" "$work/strip-panel.png"
+    differ="$(compare -metric AE "$work/strip-no-panel.png" "$work/strip-panel.png" null: 2>&1 || true)"
+    [ "$differ" = 0 ] || fail "panel: the menu strip differs from the one with no panel in $differ pixels (the scale is not the whole screen's)"
+    echo "15-taskbar: panel: WM_CLASS $class, full screen at $(geometry "$main"), panel pixels shown $shown"
+
+    /usr/bin/python3 "$root/tools/x-panel.py" --leave-full-screen "$main"
+    for _ in $(seq 50); do
+        ! xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN && break
+        sleep 0.1
+    done
+    sleep 1 # drawn again at the new size
+    state="$(xprop -id "$main" _NET_WM_STATE)"
+    grep -q _NET_WM_STATE_MAXIMIZED_VERT <<<"$state" || fail "panel: out of full screen the window is not maximised ($state)"
+    [ "$(geometry "$main")" = "0,32 1024x736" ] || fail "panel: out of full screen the window is at $(geometry "$main")"
+    shown="$(panel_pixels)"
+    [ "$shown" = $((1024 * 32)) ] || fail "panel: out of full screen $shown pixels of the panel show, not all $((1024 * 32))"
+    colours="$(convert "$work/screen.png" -crop 1024x736+0+32 +repage -format %k info:)"
+    [ "$colours" -ge 16 ] || fail "panel: out of full screen the game's window is blank ($colours colours)"
+    kill -0 "$game_pid" 2>/dev/null || fail "panel: the game ended out of full screen"
+    echo "15-taskbar: panel: out of full screen at $(geometry "$main"), $colours colours drawn"
+fi
+kill "$game_pid" 2>/dev/null || true
+wait "$game_pid" 2>/dev/null || true
+game_pid=""
 
 if [ "$failures" -ne 0 ]; then
     exit 1

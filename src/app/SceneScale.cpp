@@ -24,7 +24,8 @@ namespace {
 double g_scale = 1.0;
 double g_hostScale = 1.0;
 
-// The physical size of the primary screen's available area, asked from the window system
+// The physical size of the primary screen (the whole of it: the game is shown full screen, over
+// any panel), asked from the window system
 // before the program's own application object exists.
 QSize measurePrimaryScreen(int argc, char** argv) {
     // The probe may take the platform options out of its arguments: give it a copy.
@@ -36,7 +37,7 @@ QSize measurePrimaryScreen(int argc, char** argv) {
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
     QGuiApplication probe(probeArgc, args.data());
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? screen->availableGeometry().size() : QSize();
+    return screen != nullptr ? screen->geometry().size() : QSize();
 }
 
 // The borderless black view that shows the main window shrunk to the screen.

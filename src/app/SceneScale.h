@@ -24,7 +24,7 @@ double sceneScale();
 double hostScale();
 
 // Below a host scale of 1: the host view that shows the main window shrunk, with the window
-// embedded and shown in it; the caller shows the view maximised in its place and keeps it while
+// embedded and shown in it; the caller shows the view full screen in its place and keeps it while
 // the window lives. At 1 and above there is none (nullptr): the window is shown itself.
 std::unique_ptr<QWidget> hostFor(QWidget* mainWindow);
 

@@ -98,12 +98,12 @@ void TForm1::TimerStartTimer() {
     }
 }
 
-QRect TForm1::MaximisedGeometry() const {
+QRect TForm1::ScreenGeometry() const {
     // The main window is shown on the loading window's screen.
     const QWidget* onScreen = Form2 != nullptr ? static_cast<const QWidget*>(Form2) : this;
     const QScreen* screen =
         onScreen->screen() != nullptr ? onScreen->screen() : QGuiApplication::primaryScreen();
-    return screen->availableGeometry();
+    return screen->geometry();
 }
 
 int TForm1::ShownWidth() const {
@@ -113,7 +113,7 @@ int TForm1::ShownWidth() const {
     if (isVisible()) {
         return app::physicalWidth(this);
     }
-    return static_cast<int>(std::lround(MaximisedGeometry().width() * devicePixelRatioF()));
+    return static_cast<int>(std::lround(ScreenGeometry().width() * devicePixelRatioF()));
 }
 
 void TForm1::QuitClick() {

@@ -16,7 +16,6 @@ std::optional<QString> startMessage(const QStringList& arguments) {
 }
 
 int showStartMessage(const QString& text) {
-    QApplication::setApplicationName(ui::applicationTitle());
     ui::showError(text);
     return 1;
 }

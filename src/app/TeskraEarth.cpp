@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     }
     app::prepareSceneScale(argc, argv);
     QApplication app(argc, argv);
+    NameProgram();
     if (const auto message = startMessage(QCoreApplication::arguments())) {
         return showStartMessage(*message);
     }

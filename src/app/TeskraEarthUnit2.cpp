@@ -42,11 +42,16 @@ void TForm2::Timer1Timer() {
     // Below a scale of 1 the main window is shown shrunk inside a host view of the screen's size.
     host_ = app::hostFor(main);
     QWidget* shownWindow = host_ != nullptr ? host_.get() : static_cast<QWidget*>(main);
-    shownWindow->setGeometry(main->MaximisedGeometry());
+    // Full screen over any panel: the window manager's full-screen state. Maximised beneath it,
+    // so that leaving full screen (the window manager's keys) gives the screen beside the panels;
+    // the window lays out for whatever size it gets. Without a window manager the states set no
+    // size, hence the geometry of the whole screen first.
+    shownWindow->setGeometry(main->ScreenGeometry());
     const bool shown = isVisible();
     StandBy(shownWindow);
     showAgain_ = shown;
-    shownWindow->showMaximized();
+    shownWindow->setWindowState(Qt::WindowFullScreen | Qt::WindowMaximized);
+    shownWindow->show();
     ui::setBoxOwner(shownWindow);
     shownWindow->activateWindow();
     ui::runHandler([this, main] {
@@ -91,6 +96,12 @@ void TForm2::ShowCentred() {
     move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
     show();
     raise();
+    // An open box stays in front. Its stay-on-top hint is not enough where the main window is
+    // full screen: the window manager then keeps the main window's transient windows, this one
+    // and the box alike, in the full-screen layer, in the order they were raised.
+    if (QWidget* box = QApplication::activeModalWidget(); box != nullptr && box != this) {
+        box->raise();
+    }
 }
 
 void TForm2::closeEvent(QCloseEvent* event) {
@@ -103,12 +114,21 @@ void TForm2::closeEvent(QCloseEvent* event) {
     QCoreApplication::quit();
 }
 
+void NameProgram() {
+    // The desktop ties the windows to the menu entry by these: the desktop file name is the
+    // Wayland app id, and the application name is the class of X11's WM_CLASS (after the
+    // program's own name, TeskraEarth), which the entry's StartupWMClass names. The windows'
+    // text stays the application title.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.teskra.TeskraEarth"));
+    QApplication::setApplicationName(QStringLiteral("TeskraEarth"));
+    QApplication::setApplicationDisplayName(ui::applicationTitle());
+}
+
 std::unique_ptr<TForm2> StartProgram() {
     // A write beyond a file-size limit (ulimit -f) fails with "File too large" and is reported
     // like any other write error, instead of ending the program by the limit's signal.
     std::signal(SIGXFSZ, SIG_IGN);
-    QApplication::setApplicationName(ui::applicationTitle());
-    QApplication::setApplicationDisplayName(ui::applicationTitle());
+    NameProgram();
     QIcon icon;
     for (const int size : {32, 64, 128, 256}) {
         icon.addFile(QStringLiteral(":/pictures/icon%1.png").arg(size), QSize(size, size));

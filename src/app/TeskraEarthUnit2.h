@@ -48,6 +48,8 @@ class TForm2 : public QWidget {
     bool showAgain_ = false; // hidden by StandBy while in view, not yet hidden by activation
 };
 
+// Names the program for the desktop (app id, WM_CLASS, the windows' text).
+void NameProgram();
 // Program entry without the message loop: title, fonts, and the loading window, shown. It also
 // makes writes beyond a file-size limit fail with an error instead of ending the program.
 std::unique_ptr<TForm2> StartProgram();

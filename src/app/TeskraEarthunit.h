@@ -164,9 +164,9 @@ class TForm1 : public QWidget {
     void FormClose();
     // The smallest main-window width the game accepts.
     static constexpr int MinimumWidth = 800;
-    // The area the window takes when shown maximised, and its width as shown (or as it will
-    // be shown, before it has been).
-    QRect MaximisedGeometry() const;
+    // The area the window takes when shown full screen (the whole screen), and its width as
+    // shown (or as it will be shown, before it has been).
+    QRect ScreenGeometry() const;
     int ShownWidth() const;
 
     // ---- Game engine (game/) ----------------------------------------------------------------
