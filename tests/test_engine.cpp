@@ -516,6 +516,69 @@ class ComputerGameTest : public EngineTest {
         EXPECT_EQ(form->TimerComp->enabled(), lastByComputer && !gameEnded());
     }
 
+    // Four computer turns of a game against the computer, the pointer resting on the card
+    // clicked last, on another card, on the board's MENU picture and on the bare board.
+    void noEntryCursorDuringComputerTurns() {
+        using testing_support::cursorAt;
+        using testing_support::shownCursor;
+        QWidget* window = form.get();
+        form->Random.seed(11);
+        start(1, 0, 0);
+        const QPoint menuPicture = form->Imagemenu->mapTo(window, form->Imagemenu->rect().center());
+        const QPoint bareBoard = form->SpelPanel->mapTo(window, QPoint(995, 530));
+        const QPoint strip = form->Paneltext->mapTo(window, QPoint(5, 5));
+        enum class Rest { LastCard, OtherCard, MenuPicture, BareBoard };
+        for (const Rest rest : {Rest::LastCard, Rest::OtherCard, Rest::MenuPicture, Rest::BareBoard}) {
+            SCOPED_TRACE(static_cast<int>(rest));
+            while (player() == "Computer") {
+                ASSERT_NO_FATAL_FAILURE(computerTurn());
+            }
+            ASSERT_NE(faceInPlay(faceInPlay()), 0) << "the game ran out of sets";
+            const std::vector<int> miss = missSpots();
+            ASSERT_NO_FATAL_FAILURE(reveal(miss)); // the pointer rests on the last card clicked
+            const int other = spotsOf(faceInPlay(faceInPlay()))[1];
+            const QPoint otherCard = form->Image[other]->mapTo(window, *visiblePoint(other));
+            const QPoint lastCard = form->Image[miss.back()]->mapTo(window, *visiblePoint(miss.back()));
+            const QPoint restAt = rest == Rest::LastCard      ? lastCard
+                                  : rest == Rest::OtherCard   ? otherCard
+                                  : rest == Rest::MenuPicture ? menuPicture
+                                                              : bareBoard;
+            if (rest != Rest::LastCard) {
+                cursorAt(window, restAt);
+            }
+            form->Timer1->fire();
+            ASSERT_EQ(player(), "Computer");
+            for (int tick = 1; tick <= 2; ++tick) {
+                form->TimerComp->fire();
+                EXPECT_EQ(shownCursor(window), Qt::ForbiddenCursor) << "tick " << tick;
+            }
+            for (const QPoint at : {otherCard, menuPicture, bareBoard, strip, lastCard, restAt}) {
+                EXPECT_EQ(cursorAt(window, at), Qt::ForbiddenCursor) << at.x() << "," << at.y();
+            }
+            if (rest == Rest::LastCard) {
+                // Over every component in view, wherever it shows.
+                for (QWidget* w : form->findChildren<QWidget*>()) {
+                    const QPoint centre = w->mapTo(window, w->rect().center());
+                    if (w->isVisible() && form->childAt(centre) == w) {
+                        EXPECT_EQ(cursorAt(window, centre), Qt::ForbiddenCursor)
+                            << w->objectName().toStdString();
+                    }
+                }
+                cursorAt(window, restAt);
+            }
+            form->TimerComp->fire(); // the hand-over to the resolution, the pointer still resting
+            EXPECT_NE(shownCursor(window), Qt::ForbiddenCursor);
+            const bool computerMatched = core::isMatch(state());
+            form->Timer1->fire();
+            EXPECT_NE(shownCursor(window), Qt::ForbiddenCursor) << "the pointer still resting";
+            if (!computerMatched) {
+                EXPECT_EQ(cursorAt(window, otherCard), Qt::PointingHandCursor);
+                EXPECT_EQ(cursorAt(window, menuPicture), Qt::PointingHandCursor);
+                EXPECT_EQ(cursorAt(window, bareBoard), Qt::ArrowCursor);
+            }
+        }
+    }
+
     // Plays a whole game; the human finds a set every matchEvery-th turn, else misses.
     void playGame(int level, std::uint64_t seed, int matchEvery) {
         form->Random.seed(seed);
@@ -609,77 +672,26 @@ TEST_F(ComputerGameTest, TopLevelTurnsUpTheHigherSpotOfTheHighestRememberedPairF
     EXPECT_EQ(state().TurnSpots[2], 5);
 }
 
-// The pointer's cursor as the window shows it, with the pointer brought to a point of the
-// window from its top left corner, where no component lies.
-Qt::CursorShape cursorAt(TForm1& form, QPoint windowPoint) {
-    QTest::mouseMove(form.windowHandle(), QPoint(1, 1));
-    QApplication::processEvents();
-    QTest::mouseMove(form.windowHandle(), windowPoint);
-    QApplication::processEvents();
-    return form.windowHandle()->cursor().shape();
-}
-
 // During the computer's turn the no-entry cursor shows wherever the pointer is on the board,
-// also over the card the player clicked last, where it rests; the hand comes back after.
+// also over the card the player clicked last, where it rests; the hand comes back after. At
+// every scale: below 1 the window is drawn through the host view, whose cursor is what shows.
 TEST_F(ComputerGameTest, NoEntryCursorOverTheWholeBoardDuringTheComputersTurn) {
-    form->Random.seed(11);
-    start(1, 0, 0);
-    const QPoint menuPicture = form->Imagemenu->mapTo(form.get(), form->Imagemenu->rect().center());
-    const QPoint bareBoard = form->SpelPanel->mapTo(form.get(), QPoint(995, 530));
-    const QPoint strip = form->Paneltext->mapTo(form.get(), QPoint(5, 5));
-    enum class Rest { LastCard, OtherCard, MenuPicture, BareBoard };
-    for (const Rest rest : {Rest::LastCard, Rest::OtherCard, Rest::MenuPicture, Rest::BareBoard}) {
-        SCOPED_TRACE(static_cast<int>(rest));
-        while (player() == "Computer") {
-            ASSERT_NO_FATAL_FAILURE(computerTurn());
+    struct Scale {
+        double factor;
+        QSize screen;
+    };
+    for (const Scale& scale :
+         {Scale{1.0, {1024, 768}}, Scale{0.9375, {1280, 720}}, Scale{0.78125, {800, 600}}}) {
+        SCOPED_TRACE(scale.factor);
+        if (scale.factor < 1.0) {
+            ASSERT_NO_FATAL_FAILURE(buildHostedForm(scale.factor, scale.screen));
         }
-        ASSERT_NE(faceInPlay(faceInPlay()), 0) << "the game ran out of sets";
-        const std::vector<int> miss = missSpots();
-        ASSERT_NO_FATAL_FAILURE(reveal(miss)); // the pointer rests on the last card clicked
-        const int other = spotsOf(faceInPlay(faceInPlay()))[1];
-        const QPoint otherCard = form->Image[other]->mapTo(form.get(), *visiblePoint(other));
-        const QPoint lastCard = form->Image[miss.back()]->mapTo(form.get(), *visiblePoint(miss.back()));
-        const QPoint restAt = rest == Rest::LastCard      ? lastCard
-                              : rest == Rest::OtherCard   ? otherCard
-                              : rest == Rest::MenuPicture ? menuPicture
-                                                          : bareBoard;
-        if (rest != Rest::LastCard) {
-            cursorAt(*form, restAt);
-        }
-        form->Timer1->fire();
-        ASSERT_EQ(player(), "Computer");
-        for (int tick = 1; tick <= 2; ++tick) {
-            form->TimerComp->fire();
-            EXPECT_EQ(form->windowHandle()->cursor().shape(), Qt::ForbiddenCursor) << "tick " << tick;
-        }
-        for (const QPoint at : {otherCard, menuPicture, bareBoard, strip, lastCard, restAt}) {
-            EXPECT_EQ(cursorAt(*form, at), Qt::ForbiddenCursor) << at.x() << "," << at.y();
-        }
-        if (rest == Rest::LastCard) {
-            // Over every component in view, wherever it shows.
-            for (QWidget* w : form->findChildren<QWidget*>()) {
-                const QPoint centre = w->mapTo(form.get(), w->rect().center());
-                if (w->isVisible() && form->childAt(centre) == w) {
-                    EXPECT_EQ(cursorAt(*form, centre), Qt::ForbiddenCursor) << w->objectName().toStdString();
-                }
-            }
-            cursorAt(*form, restAt);
-        }
-        form->TimerComp->fire(); // the hand-over to the resolution
-        EXPECT_NE(form->windowHandle()->cursor().shape(), Qt::ForbiddenCursor);
-        EXPECT_NE(cursorAt(*form, otherCard), Qt::ForbiddenCursor);
-        const bool computerMatched = core::isMatch(state());
-        form->Timer1->fire();
-        if (!computerMatched) {
-            EXPECT_EQ(cursorAt(*form, otherCard), Qt::PointingHandCursor);
-            EXPECT_EQ(cursorAt(*form, menuPicture), Qt::PointingHandCursor);
-            EXPECT_EQ(cursorAt(*form, bareBoard), Qt::ArrowCursor);
-        }
+        ASSERT_NO_FATAL_FAILURE(noEntryCursorDuringComputerTurns());
     }
 }
 
-// The board's MENU picture takes no click while a turn waits for its resolution or while the
-// computer plays: the board is locked.
+// The board's MENU picture takes no click while a turn waits// The board's MENU picture takes no click while
+// a turn waits for its resolution or while the computer plays: the board is locked.
 TEST_F(ComputerGameTest, MenuPictureIsLockedWhileATurnWaitsAndWhileTheComputerPlays) {
     form->Random.seed(3);
     start(1, 0, 0);

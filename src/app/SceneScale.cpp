@@ -128,7 +128,11 @@ std::unique_ptr<QWidget> hostFor(QWidget* mainWindow) {
     if (g_hostScale >= 1.0) {
         return nullptr;
     }
-    auto host = std::make_unique<SceneHost>(mainWindow, g_hostScale);
+    return hostAtScale(mainWindow, g_hostScale);
+}
+
+std::unique_ptr<QWidget> hostAtScale(QWidget* mainWindow, double scale) {
+    auto host = std::make_unique<SceneHost>(mainWindow, scale);
     host->setWindowIcon(mainWindow->windowIcon());
     mainWindow->show();
     return host;

@@ -27,6 +27,8 @@ double hostScale();
 // embedded and shown in it; the caller shows the view full screen in its place and keeps it while
 // the window lives. At 1 and above there is none (nullptr): the window is shown itself.
 std::unique_ptr<QWidget> hostFor(QWidget* mainWindow);
+// The host view at a given factor below 1, whatever this run's factor (hostFor uses it).
+std::unique_ptr<QWidget> hostAtScale(QWidget* mainWindow, double scale);
 
 // Maps the 2x and 3x pictures (TeskraEarth-hidpi.rcc next to the program, or in
 // ../share/teskra-earth from it) when the device-pixel ratio is above 1; without them the 1x

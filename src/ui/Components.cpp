@@ -8,6 +8,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetrics>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -704,6 +707,42 @@ void ListBox::paintEvent(QPaintEvent*) {
     }
 }
 
+namespace {
+
+// The cursor Qt shows over a widget of a window: the cursor of the nearest of it and its
+// parents that has one of its own (or of the window), or the plain arrow where that one is
+// disabled.
+QCursor cursorShownOver(QWidget* widget, const QWidget* window) {
+    QWidget* w = widget;
+    while (w != window && w->parentWidget() != nullptr && !w->testAttribute(Qt::WA_SetCursor)) {
+        w = w->parentWidget();
+    }
+    if (w != window && !w->testAttribute(Qt::WA_SetCursor)) {
+        return QCursor(Qt::ArrowCursor);
+    }
+    return w->isEnabled() ? w->cursor() : QCursor(Qt::ArrowCursor);
+}
+
+// Below a scale of 1 the window is drawn inside a graphics view, which changes the screen's
+// cursor only when the pointer moves from one component to another: a cursor change made
+// while it rests must be handed to the view (and to the window's item in it) here.
+void showCursorThroughHost(QWidget* window) {
+    QGraphicsProxyWidget* proxy = window->graphicsProxyWidget();
+    if (proxy == nullptr || proxy->scene() == nullptr) {
+        return;
+    }
+    for (QGraphicsView* view : proxy->scene()->views()) {
+        const QPointF inScene = view->mapToScene(view->viewport()->mapFromGlobal(QCursor::pos()));
+        const QPoint at = proxy->mapFromScene(inScene).toPoint();
+        QWidget* under = window->rect().contains(at) ? window->childAt(at) : nullptr;
+        const QCursor cursor = cursorShownOver(under != nullptr ? under : window, window);
+        proxy->setCursor(cursor);
+        view->viewport()->setCursor(cursor);
+    }
+}
+
+} // namespace
+
 void setNoEntryCursor(QWidget* window, bool on) {
     static const char* const ownCursor = "teskraOwnCursor";
     const QList<QWidget*> components = window->findChildren<QWidget*>();
@@ -726,6 +765,7 @@ void setNoEntryCursor(QWidget* window, bool on) {
             }
         }
     }
+    showCursorThroughHost(window);
 }
 
 void makeBorderlessBlackWindow(QWidget* window, const QString& name, const QString& caption) {

@@ -1,8 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FormFixture.h"
 
+#include "app/SceneScale.h"
+
 #include <QApplication>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QTest>
+#include <QWindow>
 
 namespace testing_support {
 
@@ -25,6 +31,29 @@ void FormTest::buildForm(int width, int height) {
     form->Timer3->holdTicks(true);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->FormResize();
+    form->ActivationPlacement();
+}
+
+void FormTest::buildHostedForm(double scale, QSize screen) {
+    if (!workDir) {
+        workDir = std::make_unique<TempWorkingDir>();
+    }
+    if (form) {
+        form->hide(); // a shown window embedded in the view must not be destroyed in view
+        form.reset();
+    }
+    host.reset();
+    form = std::make_unique<TForm1>();
+    form->setCuePlayer(&cues);
+    form->FormCreate();
+    form->Timer2->holdTicks(true);
+    form->Timer3->holdTicks(true);
+    host = app::hostAtScale(form.get(), scale);
+    host->setGeometry(QRect(QPoint(0, 0), screen));
+    host->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+    ASSERT_EQ(shownWindow(form.get()), host.get());
     form->FormResize();
     form->ActivationPlacement();
 }
@@ -55,6 +84,7 @@ void FormTest::TearDown() {
         form->hide();
         form.reset();
     }
+    host.reset();
     workDir.reset();
 }
 
@@ -80,14 +110,47 @@ QStringList BoxCloser::texts() const {
     return list;
 }
 
+QWidget* shownWindow(QWidget* window) {
+    const QGraphicsProxyWidget* proxy = window->graphicsProxyWidget();
+    if (proxy == nullptr || proxy->scene() == nullptr || proxy->scene()->views().isEmpty()) {
+        return window;
+    }
+    return proxy->scene()->views().constFirst();
+}
+
+QPoint shownPoint(QWidget* window, QPoint windowPoint) {
+    const QGraphicsProxyWidget* proxy = window->graphicsProxyWidget();
+    auto* view = qobject_cast<QGraphicsView*>(shownWindow(window));
+    if (proxy == nullptr || view == nullptr) {
+        return windowPoint;
+    }
+    // The centre of the window's pixel, so that the screen pixel maps back into it.
+    const QPointF inScene = proxy->mapToScene(QPointF(windowPoint) + QPointF(0.5, 0.5));
+    return view->viewport()->mapTo(view, view->mapFromScene(inScene));
+}
+
 void clickOn(QWidget* widget, QPoint at) {
     QWidget* window = widget->window();
     if (at == QPoint(-1, -1)) {
         at = widget->rect().center();
     }
     const QPoint inWindow = widget->mapTo(window, at);
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow);
+    QTest::mouseClick(shownWindow(window)->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      shownPoint(window, inWindow));
     QApplication::processEvents();
+}
+
+Qt::CursorShape shownCursor(QWidget* window) {
+    QApplication::processEvents();
+    return shownWindow(window)->windowHandle()->cursor().shape();
+}
+
+Qt::CursorShape cursorAt(QWidget* window, QPoint windowPoint) {
+    QWindow* shown = shownWindow(window)->windowHandle();
+    QTest::mouseMove(shown, QPoint(1, 1));
+    QApplication::processEvents();
+    QTest::mouseMove(shown, shownPoint(window, windowPoint));
+    return shownCursor(window);
 }
 
 QWidget* widgetAt(QWidget* window, QPoint windowPoint) {

@@ -53,6 +53,9 @@ class FormTest : public ::testing::Test {
     // Builds the window; called by SetUp. Tests that need files in the working directory
     // first can override SetUp, write them, then call this.
     void buildForm(int width = 1024, int height = 768);
+    // Builds the window as the program does below a scale of 1: drawn shrunk into a host view of
+    // the screen's size (kept in `host`), on a logical screen of the screen's size / scale.
+    void buildHostedForm(double scale, QSize screen);
 
     // Opens the menu as start-up does, with the window's own timers quiet (start-up, blink and
     // slideshow), so that nothing but the test's own steps runs while events are processed.
@@ -64,6 +67,7 @@ class FormTest : public ::testing::Test {
 
     std::unique_ptr<TempWorkingDir> workDir;
     std::unique_ptr<TForm1> form;
+    std::unique_ptr<QWidget> host; // the host view of buildHostedForm; it outlives the window
     RecordingCues cues;
 };
 
@@ -85,9 +89,22 @@ class BoxCloser {
     std::function<void(const Box&)> onBox_;
 };
 
-// A left click at a point of a widget (its centre by default), delivered to the window so it
-// goes through the real hit-testing and reaches whatever lies on top there.
+// The window the screen shows for a window: the host view that draws it shrunk (below a scale
+// of 1), else the window itself.
+QWidget* shownWindow(QWidget* window);
+// A point of the window in the shown window's own pixels.
+QPoint shownPoint(QWidget* window, QPoint windowPoint);
+
+// A left click at a point of a widget (its centre by default), delivered to the shown window so
+// it goes through the real hit-testing (and the host view's mapping) and reaches whatever lies
+// on top there.
 void clickOn(QWidget* widget, QPoint at = QPoint(-1, -1));
+
+// The pointer's cursor as the shown window has it, with the pointer brought to a point of the
+// window from the window's top left corner.
+Qt::CursorShape cursorAt(QWidget* window, QPoint windowPoint);
+// The shown window's cursor where the pointer is now.
+Qt::CursorShape shownCursor(QWidget* window);
 
 // The widget that a click at that point of the window would reach (topmost, visible).
 QWidget* widgetAt(QWidget* window, QPoint windowPoint);
