@@ -15,7 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -249,6 +252,75 @@ TEST(Painting, AScaledResourcePictureLooksTheSameAfterGivingUpItsDecodedPixels) 
     EXPECT_EQ(paintAt(1.0).copy(0, 0, 1000, 533), copy.toImage().convertToFormat(QImage::Format_RGB32));
 }
 
+// A picture painted at 1.25 and then resized or moved to another sub-pixel position (or both)
+// paints as a fresh picture there does: neither its scaled copy nor, for a picture of the game's
+// files, the copy it kept after giving up its decoded pixels is reused where it no longer fits.
+TEST(Painting, AScaledPictureResizedOrMovedPaintsAsAFreshOne) {
+    constexpr qreal dpr = 1.25;
+    const QPixmap busy = gradient({135, 120});
+    struct Kind {
+        const char* what;
+        std::function<void(ui::Picture&)> set;
+    };
+    const std::vector<Kind> kinds = {
+        {"a picture of the game's files", [](ui::Picture& p) { p.setPictureResource("Back.png"); }},
+        {"a picture given in memory", [&busy](ui::Picture& p) { p.setPixmap(busy); }},
+    };
+    // At 1.25 the left edge of x = 7 lies at 8.75 screen pixels and of x = 2 at 2.5: both cover
+    // 170 pixels for a width of 135, from a different fraction of a pixel.
+    struct Change {
+        const char* what;
+        QRect to;
+    };
+    const QRect from(7, 5, 135, 120);
+    const std::vector<Change> changes = {
+        {"resized", QRect(7, 5, 131, 116)},
+        {"moved within the pixel grid", QRect(2, 5, 135, 120)},
+        {"moved down a fraction of a pixel", QRect(7, 6, 135, 120)},
+        {"resized and moved", QRect(2, 6, 140, 124)},
+    };
+    const auto paintAt = [dpr](QWidget& window) {
+        QImage screen((QSizeF(window.size()) * dpr).toSize(), QImage::Format_RGB32);
+        screen.setDevicePixelRatio(dpr);
+        screen.fill(Qt::magenta);
+        window.render(&screen);
+        return screen;
+    };
+    const auto makeWindow = [](QWidget& window) {
+        window.resize(160, 140);
+        window.setAutoFillBackground(true);
+        QPalette black = window.palette();
+        black.setColor(QPalette::Window, Qt::black);
+        window.setPalette(black);
+    };
+    for (const Kind& kind : kinds) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(kind.what) + ", " + change.what);
+            QWidget window;
+            makeWindow(window);
+            auto* picture = new ui::Picture(&window, "picture", from);
+            picture->setStretch(true);
+            kind.set(*picture);
+            paintAt(window);
+            settle();
+            paintAt(window); // from the kept copy
+            picture->setGeometry(change.to);
+            settle();
+            const QImage changed = paintAt(window);
+
+            QWidget freshWindow;
+            makeWindow(freshWindow);
+            auto* fresh = new ui::Picture(&freshWindow, "fresh", change.to);
+            fresh->setStretch(true);
+            kind.set(*fresh);
+            const QImage expected = paintAt(freshWindow);
+            EXPECT_EQ(changed, expected);
+            settle();
+            EXPECT_EQ(paintAt(window), expected) << "painted once more";
+        }
+    }
+}
+
 TEST(Painting, EveryAnimationFrameReachesTheScreenExactly) {
     QWidget window;
     window.resize(420, 120);
@@ -286,8 +358,8 @@ TEST(Painting, AtAFractionalScaleEveryAnimationFrameLooksAsADirectSmoothPaint) {
     // file's frame smooth-painted in place. The banner changes a few spots a frame, the static
     // every pixel up to its edges (random pixels: half a pixel of placement changes each one, so
     // only the banner is compared with the direct paint).
-    for (const auto& [file, compareLook] :
-         std::map<const char*, bool>{{":/pictures/imageanim.gif", true}, {":/pictures/Imagenoise.gif", false}}) {
+    for (const auto& [file, compareLook] : std::map<const char*, bool>{
+             {":/pictures/imageanim.gif", true}, {":/pictures/Imagenoise.gif", false}}) {
         QWidget window;
         window.resize(420, 140);
         auto* picture = new ui::Picture(&window, "animation", QRect(10, 10, 1, 1));
@@ -309,7 +381,8 @@ TEST(Painting, AtAFractionalScaleEveryAnimationFrameLooksAsADirectSmoothPaint) {
                 screen.fill(Qt::magenta);
                 window.render(&screen);
                 const QRect inside =
-                    QRectF(10 * dpr + 1, 10 * dpr + 1, size.width() * dpr - 2, size.height() * dpr - 2).toAlignedRect();
+                    QRectF(10 * dpr + 1, 10 * dpr + 1, size.width() * dpr - 2, size.height() * dpr - 2)
+                        .toAlignedRect();
                 QImage direct = screen.copy();
                 {
                     QPainter p(&direct);
@@ -336,7 +409,8 @@ TEST(Painting, AtAFractionalScaleEveryAnimationFrameLooksAsADirectSmoothPaint) {
                 if (firstRound.count(number) == 0) {
                     firstRound[number] = drawn;
                 } else {
-                    ASSERT_EQ(drawn, firstRound[number]) << file << " frame " << number << " at " << dpr << " later";
+                    ASSERT_EQ(drawn, firstRound[number])
+                        << file << " frame " << number << " at " << dpr << " later";
                 }
                 animation->jumpToNextFrame();
             }
