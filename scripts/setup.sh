@@ -63,6 +63,9 @@ teskra_ci_packages=(
     # Wayland compositor with its screenshot client
     python3-xlib
     weston
+    # the sound-server stage: a real PulseAudio server, pactl and parec
+    pulseaudio
+    pulseaudio-utils
 )
 
 # The peer game that bench/versus-peer.sh measures us beside (a benchmark only, installed by it):
@@ -116,6 +119,32 @@ teskra_configure_clang() {
 teskra_build() {
     cmake -S "$TESKRA_ROOT" -B "$TESKRA_BUILD" -DCMAKE_BUILD_TYPE=Release ${TESKRA_CMAKE_ARGS:-} >/dev/null
     cmake --build "$TESKRA_BUILD" -j"$(nproc)"
+}
+
+# Starts a PulseAudio server of its own with its folder, socket (DIR/SOCKET, default DIR/native)
+# and log in DIR and one null sink "teskra" (its monitor "teskra.monitor" records what it plays);
+# exports PULSE_SERVER for the clients started after it and sets teskra_pulse_pid. Stop it by
+# that pid.
+teskra_start_pulse() {
+    local dir="$1" socket="${2:-native}"
+    mkdir -p "$dir"
+    printf '%s\n' "load-module module-native-protocol-unix auth-anonymous=1 socket=$dir/$socket" \
+        "load-module module-null-sink sink_name=teskra rate=44100 channels=2" \
+        "set-default-sink teskra" >"$dir/default.pa"
+    # A server of its own (-n: none of the machine's default modules); as root it runs as this
+    # user too, never as the system's server.
+    PULSE_RUNTIME_PATH="$dir" PULSE_STATE_PATH="$dir" HOME="$dir" \
+        pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no -F "$dir/default.pa" \
+        --log-target=newfile:"$dir/pulseaudio-$socket.log" &
+    teskra_pulse_pid=$!
+    export PULSE_SERVER="unix:$dir/$socket"
+    local _
+    for _ in $(seq 200); do
+        pactl info >/dev/null 2>&1 && return 0
+        sleep 0.025
+    done
+    echo "PulseAudio did not start (see $dir/pulseaudio-$socket.log)" >&2
+    return 1
 }
 
 # Puts a copy of SOURCE in place of TARGET: copied beside it, then renamed over it. A game that

@@ -389,11 +389,13 @@ void DGCAudio::openDevice(SoundDevice choice) {
 
 bool DGCAudio::openOutput(const SoundDevice& choice) {
     if (choice.kind != SoundDevice::Kind::Loopback) {
-        // How the desktop's mixer names the game's sound: libpulse adds these to what OpenAL's
-        // sound-server back end tells the server. Values set outside the game stay.
-        ::setenv("PULSE_PROP_application.name", "Teskra Earth", 0);
-        ::setenv("PULSE_PROP_application.icon_name", "org.teskra.TeskraEarth", 0);
-        ::setenv("PULSE_PROP_media.role", "game", 0);
+        // How the desktop's mixer names the game: libpulse puts these in the client's properties
+        // when OpenAL's sound-server back end connects (its own name would be the program's
+        // file name), and the server gives them to the game's stream. Values set outside the
+        // game stay.
+        ::setenv("PULSE_PROP_OVERRIDE_application.name", "Teskra Earth", 0);
+        ::setenv("PULSE_PROP_OVERRIDE_application.icon_name", "org.teskra.TeskraEarth", 0);
+        ::setenv("PULSE_PROP_OVERRIDE_media.role", "game", 0);
     }
     auto device = std::make_unique<Device>();
     device->device = openOutputDevice(choice, device->renderSamples);
