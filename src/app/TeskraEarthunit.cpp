@@ -87,7 +87,12 @@ TForm1::TForm1(TForm2* loadingWindow) : QWidget(nullptr), Form2(loadingWindow) {
     keyFocus = new app::KeyFocus(*this);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // The keyboard watches the components through the application: it goes first, before the
+    // window's parts are taken down.
+    delete keyFocus;
+    keyFocus = nullptr;
+}
 
 void TForm1::buildBoard() {
     SpelPanel = blackPanel(this, QStringLiteral("SpelPanel"), QRect(0, 0, 1000, 537));
