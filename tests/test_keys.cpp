@@ -61,7 +61,7 @@ class MouseCount : public QObject {
 class KeysTest : public FormTest {
   protected:
     void press(const Key& k) {
-        QTest::keyClick(form->windowHandle(), k.key, k.modifiers);
+        QTest::keyClick(testing_support::shownWindow(form.get())->windowHandle(), k.key, k.modifiers);
         QApplication::processEvents();
     }
     void press(std::initializer_list<Key> keys) {
@@ -236,7 +236,7 @@ class KeysTest : public FormTest {
 
     void type(const char* text) {
         for (const char* c = text; *c != 0; ++c) {
-            QTest::keyClick(form->windowHandle(), *c);
+            QTest::keyClick(testing_support::shownWindow(form.get())->windowHandle(), *c);
         }
         QApplication::processEvents();
     }
@@ -550,7 +550,21 @@ TEST_F(KeysTest, TheRingShowsFromTheFirstKeyAndAMouseClickLeavesEveryPixelAsBefo
     }
 }
 
-TEST_F(KeysTest, WholeGamesOfEveryTypeByKeysAloneWithoutAMouseEvent) {
+// Pixel for pixel, and drawn shrunk through the host view as on an 800 x 600 screen.
+class WholeKeyboardGames : public KeysTest, public ::testing::WithParamInterface<double> {
+  protected:
+    void SetUp() override {
+        if (GetParam() < 1.0) {
+            buildHostedForm(GetParam(), QSize(800, 600));
+        } else {
+            buildForm();
+        }
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(AtScale, WholeKeyboardGames, ::testing::Values(1.0, 0.78125));
+
+TEST_P(WholeKeyboardGames, OfEveryTypeByKeysAloneWithoutAMouseEvent) {
     MouseCount mouse;
     openMenuQuietly();
 

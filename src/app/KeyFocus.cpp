@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/KeyFocus.h"
 
-#include "app/SceneScale.h"
 #include "app/TeskraEarthunit.h"
 #include "core/Navigation.h"
 
 #include <QApplication>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
@@ -74,7 +76,14 @@ class FocusRing : public QWidget {
 
     // The bands' width in logical pixels: one screen pixel at least where the scene is drawn
     // shrunk (the light band then two), so the dark lines are not blurred away.
-    static double unit() { return hostScale() < 1.0 ? 1.0 / hostScale() : 1.0; }
+    double unit() const {
+        const QGraphicsProxyWidget* proxy = parentWidget()->graphicsProxyWidget();
+        if (proxy == nullptr || proxy->scene() == nullptr || proxy->scene()->views().isEmpty()) {
+            return 1.0;
+        }
+        const double shrink = proxy->scene()->views().constFirst()->transform().m11();
+        return shrink > 0 && shrink < 1.0 ? 1.0 / shrink : 1.0;
+    }
 
     // Puts the ring round the item, `across` units outside it to the left and right and
     // `above` units above and below (four units hold the bands and a line's gap).
