@@ -769,4 +769,33 @@ TEST_F(KeysTest, TheRingNeverCoversTheCaptionOfAFaceUpCard) {
         << "the ring around spot " << neighbour << " covers the caption of spot " << faceUp;
 }
 
+TEST_F(KeysTest, PlayWithTheMouseLooksTheSameWithAndWithoutTheKeyboard) {
+    std::vector<QImage> shots[2];
+    for (const bool keyboard : {true, false}) {
+        buildForm();
+        if (!keyboard) {
+            delete form->keyFocus; // the window as it was before it had keys
+            form->keyFocus = nullptr;
+        }
+        openMenuQuietly();
+        auto& taken = shots[keyboard ? 1 : 0];
+        taken.push_back(stillGrab());
+        clickOn(form->Imageplayerplayertom);
+        clickOn(form->Imagectom[4]);
+        clickOn(form->ImageOffMusicTom);
+        taken.push_back(stillGrab());
+        clickOn(form->Imagehigh);
+        taken.push_back(stillGrab());
+        clickOn(form->Imageok);
+        clickOn(form->Imagestart);
+        taken.push_back(stillGrab());
+        clickOn(form->Imagemenu);
+        taken.push_back(stillGrab());
+    }
+    ASSERT_EQ(shots[0].size(), shots[1].size());
+    for (std::size_t i = 0; i < shots[0].size(); ++i) {
+        EXPECT_EQ(shots[1][i], shots[0][i]) << "screen " << i;
+    }
+}
+
 } // namespace
