@@ -25,9 +25,11 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -124,13 +126,13 @@ TEST(SaveProcesses, ASaveInProgressInAnotherProcessKeepsItsTemporaryFile) {
     EXPECT_FALSE(std::filesystem::exists(inProgress)) << "a stale temporary file is left";
 }
 
-// The order of a save's calls, as a preloaded library logs them from another process: the
-// temporary file reaches the disk before it is renamed over the list, and the folder after, so
-// a crash at any moment leaves the old list or the new one whole on the disk.
-TEST(SaveProcesses, TheTemporaryFileIsOnTheDiskBeforeItReplacesTheList) {
-    testing_support::TempWorkingDir dir;
-    const std::string folder = std::filesystem::canonical(dir.path()).string();
-    const std::string log = folder + "/calls.log";
+// A save_loop run in another process with the preloaded call log; returns its exit status and
+// fills the calls it made, one line each, and what it printed.
+int runLoggedSaver(const std::string& folder, const char* which, const std::vector<std::string>& extraEnv,
+                   std::vector<std::string>& calls, std::string& printed) {
+    const std::string log = folder + "/../calls.log";
+    const std::string out = folder + "/../printed.txt";
+    std::filesystem::remove(log);
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         env.emplace_back(*e);
@@ -140,33 +142,99 @@ TEST(SaveProcesses, TheTemporaryFileIsOnTheDiskBeforeItReplacesTheList) {
     const char* asan = std::getenv("ASAN_OPTIONS");
     env.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") +
                   "verify_asan_link_order=0");
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     std::vector<char*> envp;
     for (std::string& e : env) {
         envp.push_back(e.data());
     }
     envp.push_back(nullptr);
     std::vector<char*> args = {const_cast<char*>(TESKRA_SAVE_LOOP), const_cast<char*>(folder.c_str()),
-                               const_cast<char*>("new"), const_cast<char*>("1"), nullptr};
+                               const_cast<char*>(which), const_cast<char*>("1"), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = -1;
-    ASSERT_EQ(::posix_spawn(&pid, TESKRA_SAVE_LOOP, nullptr, nullptr, args.data(), envp.data()), 0);
+    const int spawned = ::posix_spawn(&pid, TESKRA_SAVE_LOOP, &actions, nullptr, args.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        return -1;
+    }
     const int status = waitFor(pid);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    ASSERT_EQ(fileHolds(folder), "new");
-
-    std::vector<std::string> calls;
+    calls.clear();
     std::ifstream in(log);
     for (std::string line; std::getline(in, line);) {
         calls.push_back(line);
     }
+    printed = testing_support::readBytes(out);
+    return status;
+}
+
+// The order of a save's calls, as a preloaded library logs them from another process: the
+// temporary file reaches the disk before it is renamed over the list, and the folder after, so
+// a crash at any moment leaves the old list or the new one whole on the disk. A damaged list
+// read before is kept under its second name (or, where the file system has none, as a copy that
+// is on the disk) before the rename replaces it.
+TEST(SaveProcesses, TheTemporaryFileIsOnTheDiskBeforeItReplacesTheList) {
+    testing_support::TempWorkingDir dir;
+    const std::string folder = std::filesystem::canonical(dir.path()).string() + "/wd";
     const std::string temp = core::HighScoreTempFileName;
-    const std::vector<std::string> expected = {"fsync " + folder + "/" + temp,
-                                               "renameat " + temp + " " + core::HighScoreFileName,
-                                               "fsync " + folder};
-    std::string all;
-    for (const std::string& call : calls) {
-        all += "\n  " + call;
+    const std::string list = core::HighScoreFileName;
+    const std::string damaged = core::DamagedHighScoreFileName;
+    const std::string damagedBytes = "\xEF\xBB\xBF" + testing_support::workedExample;
+    struct Case {
+        const char* what;
+        const char* which;
+        std::vector<std::string> env;
+        std::vector<std::string> calls;
+        int keptAs; // 0: nothing kept, 1: a second name of the damaged file, 2: a copy
+    };
+    const std::vector<Case> cases = {
+        {"a save",
+         "new",
+         {},
+         {"fsync " + folder + "/" + temp, "renameat " + temp + " " + list, "fsync " + folder},
+         0},
+        {"a save over a damaged list",
+         "new-over-damaged",
+         {},
+         {"fsync " + folder + "/" + temp, "linkat " + list + " " + damaged, "renameat " + temp + " " + list,
+          "fsync " + folder},
+         1},
+        {"a save over a damaged list, no second names",
+         "new-over-damaged",
+         {"TESKRA_FAIL_LINKAT=1"},
+         {"fsync " + folder + "/" + temp, "linkat " + list + " " + damaged, "fsync " + folder + "/" + damaged,
+          "renameat " + temp + " " + list, "fsync " + folder},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directory(folder);
+        testing_support::writeBytes(folder + "/" + list, damagedBytes);
+        struct stat before {};
+        ASSERT_EQ(::stat((folder + "/" + list).c_str(), &before), 0);
+
+        std::vector<std::string> calls;
+        std::string printed;
+        const int status = runLoggedSaver(folder, c.which, c.env, calls, printed);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << " " << printed;
+        EXPECT_EQ(fileHolds(folder), "new");
+        std::string all;
+        for (const std::string& call : calls) {
+            all += "\n  " + call;
+        }
+        EXPECT_EQ(calls, c.calls) << "the calls were:" << all;
+        if (c.keptAs == 0) {
+            EXPECT_FALSE(std::filesystem::exists(folder + "/" + damaged));
+            continue;
+        }
+        EXPECT_EQ(printed, "kept as " + damaged + "\n");
+        EXPECT_EQ(testing_support::readBytes(folder + "/" + damaged), damagedBytes);
+        struct stat kept {};
+        ASSERT_EQ(::stat((folder + "/" + damaged).c_str(), &kept), 0);
+        EXPECT_EQ(kept.st_ino == before.st_ino, c.keptAs == 1) << "kept as a second name, not a copy";
     }
-    EXPECT_EQ(calls, expected) << "the calls were:" << all;
 }
 
 // A save killed with SIGKILL at a random moment leaves the whole old list or the whole new one,

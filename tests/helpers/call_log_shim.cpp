@@ -4,8 +4,10 @@
 // call to the file named by TESKRA_CALL_LOG, for example
 //   fsync /tmp/x/teskra.$$$
 //   renameat teskra.$$$ teskra.qwe
-// Paths of descriptors are what /proc/self/fd shows.
+// Paths of descriptors are what /proc/self/fd shows. With TESKRA_FAIL_LINKAT set, linkat fails
+// with EPERM, as on a file system without second names for a file.
 #include <dlfcn.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -73,6 +75,10 @@ int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned
 int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) {
     static const auto real = next<int (*)(int, const char*, int, const char*, int)>("linkat");
     logLine(std::string("linkat ") + from + " " + to);
+    if (getenv("TESKRA_FAIL_LINKAT") != nullptr) {
+        errno = EPERM;
+        return -1;
+    }
     return real(fromDir, from, toDir, to, flags);
 }
 }
