@@ -71,8 +71,12 @@ void TForm2::Timer1Timer() {
 
 void TForm2::StandBy(QWidget* main) {
     // From now on the main window is the program's taskbar entry: this one becomes a splash
-    // window kept above the main window. Changing its kind hides it.
-    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    // window kept above the main window. Changing its kind hides it. On Wayland a window cannot
+    // place itself, and a compositor may keep a full-screen window above every other window of
+    // the desktop: there it becomes a popup of the main window instead, which is always drawn
+    // above it, at the place given relative to it (the full-screen window's centre is the
+    // screen's).
+    setWindowFlags((onWayland() ? Qt::ToolTip : Qt::SplashScreen) | Qt::FramelessWindowHint);
     main->winId();
     winId();
     windowHandle()->setTransientParent(main->windowHandle());
@@ -104,7 +108,18 @@ void TForm2::ShowCentred() {
     }
 }
 
+bool TForm2::onWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 void TForm2::closeEvent(QCloseEvent* event) {
+    if (event->spontaneous() && windowType() == Qt::ToolTip) {
+        // A compositor that dismisses the popup on Wayland: the loading window goes out of view,
+        // the program goes on.
+        event->ignore();
+        hide();
+        return;
+    }
     // The loading window is the program's main window: closing it ends the message loop.
     event->accept();
     ended_ = true;

@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The game natively on Wayland (QT_QPA_PLATFORM=wayland, no XWayland), under a headless weston
+# with its desktop shell and panel, its own XDG_RUNTIME_DIR and socket. Screenshots come from
+# weston-screenshooter (weston runs with --debug for it).
+#
+# - The loading window is drawn above the main window: while it is shown again (from about 2 s
+#   to 4 s), one of the screenshots holds its picture, pixel for pixel, at the screen's centre.
+# - The menu is drawn full screen over weston's panel: the panel's strip is gone (its pixels are
+#   the game's), and the menu strip is pixel for pixel the one the game draws full screen under
+#   X (Xvfb with openbox, a run beside), so the scene is at scale 1 from the screen's corner.
+#
+#   scripts/ci/17-wayland.sh [GAME]      (default: build/TeskraEarth)
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+game="${1:-$root/build/TeskraEarth}"
+[ -x "$game" ] || { echo "17-wayland: build the game first ($game)" >&2; exit 1; }
+source "$root/scripts/setup.sh"
+teskra_install_missing weston qt6-wayland xvfb openbox x11-utils imagemagick
+source "$root/scripts/xvfb.sh"
+
+work="$(mktemp -d)"
+runtime="$work/runtime"
+mkdir -m 700 "$runtime" "$work/shots" "$work/game"
+cp "$root/assets/snd.sdl" "$work/game/"
+started=()
+cleanup() {
+    local pid
+    for pid in "${started[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+    echo "17-wayland: $*" >&2
+    failures=$((failures + 1))
+}
+
+# crop IMAGE GEOMETRY OUT
+crop() {
+    convert "$1" -crop "$2" +repage "$3"
+}
+# differing A B: the number of pixels in which two images of one size differ.
+differing() {
+    compare -metric AE "$1" "$2" null: 2>&1 || true
+}
+menu_strip=1024x40+0+95
+panel_strip=1024x32+0+0
+loading_place=200x166+412+301
+crop "$root/assets/pictures/Form2_StorBild1.png" 200x166+0+0 "$work/loading.png"
+
+# ---- The reference: the menu full screen under X.
+teskra_start_xvfb 1024x768x24 || { echo "17-wayland: Xvfb did not start" >&2; exit 1; }
+started+=("$teskra_xvfb_pid")
+openbox >/dev/null 2>&1 &
+started+=($!)
+sleep 0.5
+(cd "$work/game" && exec env ALSOFT_DRIVERS=null QT_QPA_PLATFORM=xcb "$game") >/dev/null 2>&1 &
+x_game=$!
+started+=("$x_game")
+sleep 8
+import -window root "$work/x-menu.png"
+kill "$x_game"
+crop "$work/x-menu.png" "$menu_strip" "$work/x-strip.png"
+unset DISPLAY
+
+# ---- weston, headless, with its panel.
+export XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=teskra-weston
+weston --backend=headless-backend.so --use-pixman --debug --socket="$WAYLAND_DISPLAY" \
+    --width=1024 --height=768 --idle-time=0 >"$work/weston.log" 2>&1 &
+started+=($!)
+for _ in $(seq 100); do [ -S "$runtime/$WAYLAND_DISPLAY" ] && break; sleep 0.1; done
+[ -S "$runtime/$WAYLAND_DISPLAY" ] || { cat "$work/weston.log" >&2; echo "17-wayland: weston did not start" >&2; exit 1; }
+
+# screenshot OUT: the whole output as weston draws it.
+screenshot() {
+    local made
+    rm -f "$work/shots"/*.png
+    (cd "$work/shots" && weston-screenshooter) >/dev/null 2>&1 || return 1
+    made="$(ls "$work/shots"/*.png 2>/dev/null | head -n 1)"
+    [ -n "$made" ] && mv "$made" "$1"
+}
+# The desktop alone: weston's panel across the top.
+sleep 1 # the shell's panel and background are drawn
+screenshot "$work/desktop.png" || fail "weston-screenshooter made no screenshot"
+
+(cd "$work/game" && exec env ALSOFT_DRIVERS=null QT_QPA_PLATFORM=wayland "$game") >"$work/game.log" 2>&1 &
+game_pid=$!
+started+=("$game_pid")
+start=$(date +%s%N)
+# Every 0.2 s until 6 s: does a screenshot show the loading window above the main window?
+loading_seen=""
+while [ $((($(date +%s%N) - start) / 1000000)) -lt 6000 ]; do
+    if screenshot "$work/now.png"; then
+        crop "$work/now.png" "$loading_place" "$work/now-loading.png"
+        if [ "$(differing "$work/now-loading.png" "$work/loading.png")" = 0 ]; then
+            loading_seen="$((($(date +%s%N) - start) / 1000000)) ms"
+            cp "$work/now.png" "$work/loading-shown.png"
+        fi
+    fi
+    sleep 0.2
+done
+if [ -n "$loading_seen" ]; then
+    echo "17-wayland: the loading window is drawn above the main window (last seen at $loading_seen)"
+else
+    fail "the loading window was never drawn at the screen's centre"
+fi
+
+sleep 3 # the menu is open
+kill -0 "$game_pid" 2>/dev/null || { cat "$work/game.log" >&2; fail "the game has ended"; }
+grep -i "could not \(load\|find\|connect\)" "$work/game.log" >&2 && fail "the game did not start on Wayland"
+screenshot "$work/menu.png" || fail "weston-screenshooter made no screenshot of the menu"
+if [ -f "$work/menu.png" ] && [ -f "$work/desktop.png" ]; then
+    crop "$work/desktop.png" "$panel_strip" "$work/desktop-panel.png"
+    crop "$work/menu.png" "$panel_strip" "$work/menu-panel.png"
+    left="$(differing "$work/desktop-panel.png" "$work/menu-panel.png")"
+    left=$((1024 * 32 - left))
+    # Where the game draws black over black, the pixels may agree by chance: the panel is grey.
+    [ "$left" -lt 300 ] || fail "the panel's strip still shows $left of its pixels over the game"
+    crop "$work/menu.png" "$menu_strip" "$work/wayland-strip.png"
+    differ="$(differing "$work/x-strip.png" "$work/wayland-strip.png")"
+    [ "$differ" = 0 ] || fail "the menu strip differs from the one under X in $differ pixels"
+    echo "17-wayland: the menu full screen over the panel ($left of the panel's pixels left), the menu strip as under X ($differ pixels differ)"
+fi
+[ -z "${TESKRA_WAYLAND_SHOTS:-}" ] || cp "$work"/menu.png "$work"/loading-shown.png "$TESKRA_WAYLAND_SHOTS"/ 2>/dev/null || true
+
+if [ "$failures" -ne 0 ]; then
+    exit 1
+fi
+echo "17-wayland: passed"
