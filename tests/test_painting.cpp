@@ -418,6 +418,32 @@ TEST(Painting, AtAFractionalScaleEveryAnimationFrameLooksAsADirectSmoothPaint) {
     }
 }
 
+TEST(Painting, DrawnAtItsOwnPixelsAnAnimationKeepsAByteAPixelOfItsChanges) {
+    // A GIF frame has at most 256 colours: at 1:1 its changed pixels are kept as indices into
+    // their colours, a quarter of what the smoothed frames of a fractional scale keep; what the
+    // screen shows is the same (the tests above).
+    for (const char* file : {":/pictures/imageanim.gif", ":/pictures/Imagenoise.gif"}) {
+        std::map<qreal, std::size_t> kept;
+        for (const qreal dpr : {1.0, 1.0417}) {
+            ui::Animation animation(QString::fromLatin1(file));
+            ASSERT_TRUE(animation.isValid()) << file;
+            const QSizeF logical(animation.frameSize());
+            QImage screen((logical * dpr).toSize() + QSize(1, 1), QImage::Format_RGB32);
+            screen.setDevicePixelRatio(dpr);
+            for (int i = 0; i <= animation.frameCount(); ++i) { // one round, and back to the first
+                QPainter p(&screen);
+                animation.paint(p, logical, QRegion(QRect(QPoint(0, 0), animation.frameSize())));
+                p.end();
+                animation.jumpToNextFrame();
+            }
+            kept[dpr] = animation.keptBytes();
+        }
+        EXPECT_GT(kept[1.0], 0u) << file;
+        EXPECT_LT(kept[1.0] * 3, kept[1.0417]) << file << ": " << kept[1.0] << " bytes at 1:1, " << kept[1.0417]
+                                               << " scaled";
+    }
+}
+
 TEST(Painting, AHiddenLabelShowsTheColourItWasGiven) {
     QWidget window;
     window.resize(100, 50);

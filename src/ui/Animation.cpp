@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 namespace ui {
 
@@ -63,7 +64,7 @@ std::vector<quint32> pixelsOf(const QImage& image, const std::vector<QRect>& rec
         count += static_cast<std::size_t>(r.width()) * static_cast<std::size_t>(r.height());
     }
     std::vector<quint32> pixels;
-    pixels.reserve(count); // kept for the program's life: no room to spare
+    pixels.reserve(count);
     for (const QRect& r : rects) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
             const auto* row = reinterpret_cast<const quint32*>(image.constScanLine(y)) + r.left();
@@ -73,13 +74,55 @@ std::vector<quint32> pixelsOf(const QImage& image, const std::vector<QRect>& rec
     return pixels;
 }
 
-// Puts the pixels back into the rectangles of an image of the same format.
-void copyInto(QImage& to, const std::vector<QRect>& rects, const std::vector<quint32>& pixels) {
-    const quint32* from = pixels.data();
+// Up to 256 colours (every frame of a GIF drawn at its own pixels), the pixels are kept as
+// one byte each into a table of their colours, a quarter of their size; a smoothed frame has
+// more, and its pixels stay as they are. Either way kept for the program's life: no room to
+// spare.
+void keepPixels(std::vector<quint32> pixels, std::vector<quint32>& colours, std::vector<quint8>& indices) {
+    std::vector<quint32> table;
+    std::vector<quint8> index(pixels.size());
+    std::unordered_map<quint32, quint8> known;
+    bool fits = true;
+    for (std::size_t i = 0; i < pixels.size() && fits; ++i) {
+        const auto [at, added] = known.try_emplace(pixels[i], static_cast<quint8>(table.size()));
+        if (added) {
+            fits = table.size() < 256;
+            table.push_back(pixels[i]);
+        }
+        index[i] = at->second;
+    }
+    if (fits) {
+        table.shrink_to_fit();
+        colours = std::move(table);
+        indices = std::move(index);
+    } else {
+        colours = std::move(pixels);
+        indices.clear();
+    }
+}
+
+// Puts the pixels back into the rectangles of an image of the same format: the colours as
+// they are, or, with indices, the colour of each index.
+void copyInto(QImage& to, const std::vector<QRect>& rects, const std::vector<quint32>& colours,
+              const std::vector<quint8>& indices) {
+    if (indices.empty()) {
+        const quint32* from = colours.data();
+        for (const QRect& r : rects) {
+            const auto rowBytes = static_cast<std::size_t>(r.width()) * 4;
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                std::memcpy(to.scanLine(y) + static_cast<std::ptrdiff_t>(r.left()) * 4, from, rowBytes);
+                from += r.width();
+            }
+        }
+        return;
+    }
+    const quint8* from = indices.data();
     for (const QRect& r : rects) {
-        const auto rowBytes = static_cast<std::size_t>(r.width()) * 4;
         for (int y = r.top(); y <= r.bottom(); ++y) {
-            std::memcpy(to.scanLine(y) + static_cast<std::ptrdiff_t>(r.left()) * 4, from, rowBytes);
+            auto* row = reinterpret_cast<quint32*>(to.scanLine(y)) + r.left();
+            for (int x = 0; x < r.width(); ++x) {
+                row[x] = colours[from[x]];
+            }
             from += r.width();
         }
     }
@@ -198,7 +241,7 @@ void Animation::prepare(QSize target, qreal ratio) {
     ratio_ = ratio;
     const int shownFrame = frame_;
     for (Patch& p : patches_) {
-        p = Patch{{}, {}, p.delay, false};
+        p = Patch{{}, {}, {}, p.delay, false};
     }
     frame_ = 0;
     shown_ = QImage();
@@ -234,7 +277,7 @@ void Animation::step() {
             patch.delay = usableDelay(patch.delay);
         }
         patch.rects = changedRects(shown_, frame);
-        patch.pixels = pixelsOf(frame, patch.rects);
+        keepPixels(pixelsOf(frame, patch.rects), patch.colours, patch.indices);
         patch.learnt = true;
         shown_ = frame;
         if (next == 0) { // the round is complete: every frame is known
@@ -242,12 +285,20 @@ void Animation::step() {
             reader_.reset();
         }
     } else {
-        copyInto(shown_, patch.rects, patch.pixels);
+        copyInto(shown_, patch.rects, patch.colours, patch.indices);
     }
     frame_ = next;
     if (!patch.rects.empty()) {
         emit changed(toLogical(patch.rects));
     }
+}
+
+std::size_t Animation::keptBytes() const {
+    std::size_t bytes = 0;
+    for (const Patch& p : patches_) {
+        bytes += p.colours.capacity() * sizeof(quint32) + p.indices.capacity() + p.rects.capacity() * sizeof(QRect);
+    }
+    return bytes;
 }
 
 QRegion Animation::toLogical(const std::vector<QRect>& rects) const {

@@ -57,6 +57,9 @@ class Animation : public QObject, private SharedClock::Client {
     // tells the screen pixels.
     void paint(QPainter& painter, QSizeF logical, const QRegion& region);
 
+    // The bytes the learnt changes of the frames take (for checks).
+    std::size_t keptBytes() const;
+
     // The frame delay of the frame shown, in milliseconds.
     int currentDelay() const;
     // Steps the animation by this many milliseconds of the clock.
@@ -72,10 +75,12 @@ class Animation : public QObject, private SharedClock::Client {
 
   private:
     // What a frame changes from the one before: rectangles in the screen pixels of the
-    // prepared frames, and their pixels, row after row, one rectangle after the other.
+    // prepared frames, and their pixels, row after row, one rectangle after the other: the
+    // colours themselves, or (with indices) one index a pixel into the colours.
     struct Patch {
         std::vector<QRect> rects;
-        std::vector<quint32> pixels;
+        std::vector<quint32> colours;
+        std::vector<quint8> indices;
         int delay = 0;
         bool learnt = false;
     };
