@@ -279,7 +279,7 @@ TEST(Painting, AScaledPictureResizedOrMovedPaintsAsAFreshOne) {
         {"moved down a fraction of a pixel", QRect(7, 6, 135, 120)},
         {"resized and moved", QRect(2, 6, 140, 124)},
     };
-    const auto paintAt = [dpr](QWidget& window) {
+    const auto paintAt = [](QWidget& window) {
         QImage screen((QSizeF(window.size()) * dpr).toSize(), QImage::Format_RGB32);
         screen.setDevicePixelRatio(dpr);
         screen.fill(Qt::magenta);
