@@ -9,6 +9,11 @@
 # - The menu is drawn full screen over weston's panel: the panel's strip is gone (its pixels are
 #   the game's), and the menu strip is pixel for pixel the one the game draws full screen under
 #   X (Xvfb with openbox, a run beside), so the scene is at scale 1 from the screen's corner.
+# - The cursor: headless weston has no pointer, so a second weston runs on its X11 back end (a
+#   window in an Xvfb, whose pointer xdotool moves in). Over empty space the game shows the arrow,
+#   over START another cursor (the pointing hand): the cursor's bright outline, found against
+#   the X run's screenshot of the same place (the same pixels at scale 1), differs in shape
+#   between the two places, aligned at the pointer's hot spot.
 #
 #   scripts/ci/17-wayland.sh [GAME]      (default: build/TeskraEarth)
 set -euo pipefail
@@ -17,7 +22,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 game="${1:-$root/build/TeskraEarth}"
 [ -x "$game" ] || { echo "17-wayland: build the game first ($game)" >&2; exit 1; }
 source "$root/scripts/setup.sh"
-teskra_install_missing weston qt6-wayland xvfb openbox x11-utils imagemagick
+teskra_install_missing weston qt6-wayland xvfb openbox x11-utils imagemagick xdotool
 source "$root/scripts/xvfb.sh"
 
 work="$(mktemp -d)"
@@ -126,6 +131,57 @@ if [ -f "$work/menu.png" ] && [ -f "$work/desktop.png" ]; then
     [ "$differ" = 0 ] || fail "the menu strip differs from the one under X in $differ pixels"
     echo "17-wayland: the menu full screen over the panel ($left of the panel's pixels left), the menu strip as under X ($differ pixels differ)"
 fi
+kill "$game_pid" 2>/dev/null || true
+
+# ---- The cursor, under weston's X11 back end in an Xvfb larger than its window.
+teskra_start_xvfb 1100x800x24 || { echo "17-wayland: Xvfb did not start" >&2; exit 1; }
+started+=("$teskra_xvfb_pid")
+runtime_x11="$work/runtime-x11"
+mkdir -m 700 "$runtime_x11"
+export XDG_RUNTIME_DIR="$runtime_x11"
+weston --backend=x11-backend.so --use-pixman --debug --socket="$WAYLAND_DISPLAY" \
+    --width=1024 --height=768 --idle-time=0 >"$work/weston-x11.log" 2>&1 &
+started+=($!)
+for _ in $(seq 100); do [ -S "$runtime_x11/$WAYLAND_DISPLAY" ] && break; sleep 0.1; done
+[ -S "$runtime_x11/$WAYLAND_DISPLAY" ] || fail "weston on X11 did not start"
+(cd "$work/game" && exec env ALSOFT_DRIVERS=null QT_QPA_PLATFORM=wayland "$game") >"$work/game-x11.log" 2>&1 &
+game_pid=$!
+started+=("$game_pid")
+sleep 8 # the menu is open
+# The pointer comes into weston's window from outside it.
+xdotool mousemove 1080 790
+sleep 0.3
+# outline SHOT X Y OUT: the cursor's bright outline near the hot spot X,Y (24 x 28 pixels from
+# 8 left and 2 above it): bright pixels of SHOT that are not bright in the X run's screenshot.
+outline() {
+    local area="24x28+$(($2 - 8))+$(($3 - 2))"
+    convert "$1" -crop "$area" +repage -colorspace gray -threshold 85% "$work/a.png"
+    convert "$work/x-menu.png" -crop "$area" +repage -colorspace gray -threshold 85% "$work/b.png"
+    convert "$work/a.png" "$work/b.png" -compose minus_src -composite "$4"
+}
+pixels() {
+    convert "$@" -format '%[fx:round(mean*w*h)]' info:
+}
+xdotool mousemove 300 700
+sleep 1
+screenshot "$work/pointer-empty.png" && outline "$work/pointer-empty.png" 300 700 "$work/arrow.png"
+xdotool mousemove 800 110
+sleep 1
+screenshot "$work/pointer-start.png" && outline "$work/pointer-start.png" 800 110 "$work/over-start.png"
+if [ -f "$work/arrow.png" ] && [ -f "$work/over-start.png" ]; then
+    arrow="$(pixels "$work/arrow.png")"
+    over="$(pixels "$work/over-start.png")"
+    both="$(pixels "$work/arrow.png" "$work/over-start.png" -compose multiply -composite)"
+    # Shared outline pixels over all outline pixels: the same cursor gives about 1.
+    overlap=$((100 * both / (arrow + over - both + 1)))
+    [ "$arrow" -ge 20 ] || fail "no cursor drawn over empty space ($arrow outline pixels)"
+    [ "$over" -ge 20 ] || fail "no cursor drawn over START ($over outline pixels)"
+    [ "$overlap" -lt 50 ] || fail "over START the cursor is the arrow (outlines overlap $overlap %)"
+    echo "17-wayland: cursor: outline of $arrow pixels over empty space, $over over START, overlapping $overlap %"
+else
+    fail "no screenshots of the cursor"
+fi
+
 [ -z "${TESKRA_WAYLAND_SHOTS:-}" ] || cp "$work"/menu.png "$work"/loading-shown.png "$TESKRA_WAYLAND_SHOTS"/ 2>/dev/null || true
 
 if [ "$failures" -ne 0 ]; then
