@@ -3,9 +3,10 @@
 // play what the game's menu shows and plays, so that the benchmark can tell the game's own cost
 // from the cost of Qt Widgets, X and OpenAL Soft themselves.
 //
-//   bench_floor [--scale F] [--fullscreen] [--no-sound] [--no-window] [--library FILE]
+//   bench_floor [--scale F] [--maximised] [--no-sound] [--no-window] [--library FILE]
 //
-// A maximised (or full-screen) black Qt Widgets window repaints the menu's three animated
+// A full-screen black Qt Widgets window (maximised beneath, as the game's; --maximised: only
+// maximised) repaints the menu's three animated
 // pictures at 20 frames a second on one coarse 50 ms clock, the wake-up that also carries a
 // 20 Hz tick (the slideshow's): the banner (400 x 100 design pixels) changes about 5 500
 // screen pixels a frame, the static (135 x 120) and its strip (380 x 23) change whole while
@@ -28,6 +29,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -252,7 +254,7 @@ class Music {
 
 int main(int argc, char** argv) {
     double scale = 1.0;
-    bool fullScreen = false;
+    bool fullScreen = true;
     bool sound = true;
     bool window = true;
     std::string library = "snd.sdl";
@@ -262,14 +264,14 @@ int main(int argc, char** argv) {
             scale = std::atof(argv[++i]);
         } else if (arg == "--library" && i + 1 < argc) {
             library = argv[++i];
-        } else if (arg == "--fullscreen") {
-            fullScreen = true;
+        } else if (arg == "--maximised") {
+            fullScreen = false;
         } else if (arg == "--no-sound") {
             sound = false;
         } else if (arg == "--no-window") {
             window = false;
         } else {
-            std::fprintf(stderr, "usage: bench_floor [--scale F] [--fullscreen] [--no-sound] [--no-window] [--library FILE]\n");
+            std::fprintf(stderr, "usage: bench_floor [--scale F] [--maximised] [--no-sound] [--no-window] [--library FILE]\n");
             return 2;
         }
     }
@@ -289,7 +291,11 @@ int main(int argc, char** argv) {
         QPalette palette;
         palette.setColor(QPalette::Window, Qt::black);
         shown->setPalette(palette);
-        fullScreen ? shown->showFullScreen() : shown->showMaximized();
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            shown->setGeometry(screen->geometry());
+        }
+        shown->setWindowState(fullScreen ? Qt::WindowFullScreen | Qt::WindowMaximized : Qt::WindowMaximized);
+        shown->show();
     }
     QTimer clock; // coarse, as the game's animation clock
     QObject::connect(&clock, &QTimer::timeout, [&] {
