@@ -116,14 +116,18 @@ void copyInto(QImage& to, const std::vector<QRect>& rects, const std::vector<qui
         }
         return;
     }
+    // Through plain pointers: the table's address is then read once, not again after every
+    // pixel written (which might, as far as the compiler knows, have changed it).
+    const quint32* const table = colours.data();
     const quint8* from = indices.data();
     for (const QRect& r : rects) {
+        const int width = r.width();
         for (int y = r.top(); y <= r.bottom(); ++y) {
-            auto* row = reinterpret_cast<quint32*>(to.scanLine(y)) + r.left();
-            for (int x = 0; x < r.width(); ++x) {
-                row[x] = colours[from[x]];
+            quint32* const row = reinterpret_cast<quint32*>(to.scanLine(y)) + r.left();
+            for (int x = 0; x < width; ++x) {
+                row[x] = table[from[x]];
             }
-            from += r.width();
+            from += width;
         }
     }
 }
