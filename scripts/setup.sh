@@ -66,6 +66,13 @@ teskra_ci_packages=(
     # the sound-server stage: a real PulseAudio server, pactl and parec
     pulseaudio
     pulseaudio-utils
+    # the accessibility stage: the AT-SPI bus on a private session bus, and its client (Atspi
+    # through GObject introspection; pyatspi is the same library's older Python face)
+    at-spi2-core
+    dbus
+    python3-gi
+    gir1.2-atspi-2.0
+    python3-pyatspi
 )
 
 # The peer game that bench/versus-peer.sh measures us beside (a benchmark only, installed by it):

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/TeskraEarthUnit2.h"
 
+#include "app/Accessibility.h"
 #include "app/SceneScale.h"
 #include "app/TeskraEarthunit.h"
 #include "ui/Fonts.h"
@@ -41,6 +42,7 @@ void TForm2::Timer1Timer() {
     TForm1* main = form1_.get();
     // Below a scale of 1 the main window is shown shrunk inside a host view of the screen's size.
     host_ = app::hostFor(main);
+    app::installAccessibility(main, host_.get());
     QWidget* shownWindow = host_ != nullptr ? host_.get() : static_cast<QWidget*>(main);
     // Full screen over any panel: the window manager's full-screen state. Maximised beneath it,
     // so that leaving full screen (the window manager's keys) gives the screen beside the panels;

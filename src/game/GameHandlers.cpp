@@ -3,10 +3,12 @@
 // live in core; these handlers run their steps in order and set the components.
 #include "app/TeskraEarthunit.h"
 
+#include "core/Announcements.h"
 #include "core/Assert.h"
 #include "core/Computer.h"
 #include "core/Deal.h"
 #include "core/Turn.h"
+#include "ui/Accessible.h"
 #include "ui/Memory.h"
 
 namespace {
@@ -75,6 +77,8 @@ void TForm1::OKClick() {
     TurnAllFaceDown();
     DealCards();
     ui::giveBackFreedMemorySoon();
+    ui::announce(text(core::startAnnouncement(GameState.GameType, Paneltext->caption().toStdString(),
+                                              Scoreboard.holder)));
 }
 
 void TForm1::playStartCues() {
@@ -208,7 +212,8 @@ void TForm1::Timer1Timer() {
 
     stopAwaitingResolution();
 
-    if (core::gameOver(GameState)) {
+    const bool over = core::gameOver(GameState);
+    if (over) {
         finishGame();
     }
 
@@ -219,6 +224,8 @@ void TForm1::Timer1Timer() {
     for (int n = 1; n <= core::SpotCount; ++n) {
         Image[n]->setEnabled(true);
     }
+    ui::announce(text(core::turnAnnouncement(GameState.GameType, match, Scoreboard.holder, over,
+                                             SpelPanel->caption().toStdString())));
 }
 
 void TForm1::finishGame() {

@@ -2,6 +2,7 @@
 #include "ui/Components.h"
 
 #include "core/SceneScale.h"
+#include "ui/Accessible.h"
 #include "ui/ScreenPixels.h"
 
 #include <QApplication>
@@ -96,6 +97,11 @@ void Panel::setBevelInner(Bevel bevel) {
     inner_ = bevel;
     layoutFill();
     update();
+    // A card turns: its name says its face, its pressed state whether it is up.
+    notifyNameChanged(this);
+    QAccessible::State pressed;
+    pressed.pressed = true;
+    notifyStateChanged(this, pressed);
 }
 
 void Panel::setColor(const QColor& color) {
@@ -108,6 +114,7 @@ void Panel::setCaption(const QString& caption) {
     if (caption_ != caption) {
         caption_ = caption;
         update();
+        notifyNameChanged(this);
     }
 }
 
@@ -661,12 +668,16 @@ ListBox::ListBox(QWidget* parent, const QString& name, QRect geometry, int rowHe
 void ListBox::setItems(const QStringList& items) {
     items_ = items;
     update();
+    for (int i = 0; i < items_.size(); ++i) {
+        notifyNameChanged(this, i);
+    }
 }
 
 void ListBox::setItem(int index, const QString& text) {
     if (index >= 0 && index < items_.size()) {
         items_[index] = text;
         update();
+        notifyNameChanged(this, index);
     }
 }
 

@@ -310,6 +310,7 @@ class ListBox : public QWidget {
     void setTextColor(const QColor& color);
     // Where each row's text begins, in pixels from the box's left edge (2 unless set).
     void setTextIndent(int pixels);
+    int rowHeight() const { return rowHeight_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Handler.h"
 
+#include "ui/Accessible.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -65,6 +67,7 @@ void showError(const QString& text) {
     if (recording) {
         errorLog().append(message);
     }
+    announce(message);
     QMessageBox box(QMessageBox::Critical, applicationTitle(), message, QMessageBox::Ok);
     box.setObjectName(QStringLiteral("ErrorBox"));
     prepareBox(box);

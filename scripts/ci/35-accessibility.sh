@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The game read by a real accessibility client, as a screen reader reads it: the game runs on
+# Xvfb with Qt's AT-SPI bridge on (QT_ACCESSIBILITY=1, QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1) on a
+# private session bus (dbus-run-session, which starts the AT-SPI bus of at-spi2-core on demand),
+# and scripts/ci/accessibility-client.py (Atspi through GObject introspection) finds the game
+# by name, dumps the tree of the menu and of a board, checks the names and the screen extents
+# of the strip's buttons and the cards against a screenshot, and at scale 1 plays one whole
+# one-player game by keys through XTEST (xdotool), reading the announcements and the names that
+# change, to the name entry and the saved high-score file. The extents are checked again at
+# 1440 x 1080 (scale 1.40625) and 800 x 600 (0.78125, drawn through a graphics view).
+#
+#   scripts/ci/35-accessibility.sh [GAME] [OUT]   (default: build/TeskraEarth, a temp folder)
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+source "$root/scripts/setup.sh"
+teskra_install_ci_packages
+game="${1:-$root/build/TeskraEarth}"
+[ -x "$game" ] || { echo "35-accessibility: build the game first ($game)" >&2; exit 1; }
+game="$(cd "$(dirname "$game")" && pwd)/$(basename "$game")"
+out="${2:-}"
+work="$(mktemp -d)"
+[ -n "$out" ] || out="$work/out"
+mkdir -p "$out"
+cleanup() { [ -n "${KEEP:-}" ] || rm -rf "$work"; }
+trap cleanup EXIT
+
+# One run: Xvfb of the given size, the game in a fresh working folder, the client with its
+# arguments; all inside a private session bus. Everything started here is stopped by its pid.
+run_one() {
+    local size="$1" dir="$2"
+    shift 2
+    local run="$work/run-$size"
+    mkdir -p "$run/game" "$dir"
+    cp "$root/assets/snd.sdl" "$run/game/"
+    dbus-run-session -- bash -s "$game" "$size" "$run" "$dir" "$root" "$@" <<'EOF'
+set -euo pipefail
+game="$1" size="$2" run="$3" dir="$4" root="$5"
+shift 5
+xvfb_pid="" game_pid=""
+stop() {
+    for pid in "$game_pid" "$xvfb_pid"; do
+        [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+}
+trap stop EXIT
+exec 3>"$run/display"
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp >"$run/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$run/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$run/display")"
+export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ALSOFT_DRIVERS=null
+export XDG_RUNTIME_DIR="$run/runtime"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+(cd "$run/game" && exec "$game") >"$run/game.log" 2>&1 &
+game_pid=$!
+status=0
+/usr/bin/python3 "$root/scripts/ci/accessibility-client.py" --out "$dir" --assets "$root/assets/pictures" "$@" || status=$?
+if [ -f "$run/game/teskra.qwe" ]; then
+    cp "$run/game/teskra.qwe" "$dir/teskra.qwe"
+fi
+exit "$status"
+EOF
+}
+
+failures=0
+if run_one 1024x768 "$out/1024x768" --play; then
+    # The entry the client typed was saved by the game.
+    if ! grep -a -q 'Ada' "$out/1024x768/teskra.qwe" 2>/dev/null; then
+        echo "35-accessibility: the high-score file does not hold the name typed" >&2
+        failures=$((failures + 1))
+    fi
+else
+    failures=$((failures + 1))
+fi
+for size in 1440x1080 800x600; do
+    run_one "$size" "$out/$size" || failures=$((failures + 1))
+done
+echo "35-accessibility: trees and screenshots in $out"
+if [ -z "${2:-}" ]; then
+    for size in 1024x768 1440x1080 800x600; do
+        for tree in "$out/$size"/*-tree.txt; do
+            [ -f "$tree" ] && { echo "--- $size: $(basename "$tree")"; cat "$tree"; }
+        done
+    done
+fi
+if [ "$failures" -ne 0 ]; then
+    echo "35-accessibility: $failures runs failed" >&2
+    exit 1
+fi
+echo "35-accessibility: passed"

@@ -1,0 +1,704 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/Accessibility.h"
+
+#include "app/TeskraEarthunit.h"
+#include "core/Captions.h"
+#include "ui/Accessible.h"
+
+#include <QAccessibleActionInterface>
+#include <QAccessibleObject>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGraphicsProxyWidget>
+#include <QHash>
+#include <QPointer>
+#include <QWindow>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Children = std::vector<QAccessibleInterface*>;
+using StateFn = std::function<void(QAccessible::State&)>;
+
+// What a component of the window means to a player. Components without a meaning are left out
+// of the tree, their meaningful children taking their place.
+struct Meaning {
+    QAccessible::Role role = QAccessible::NoRole;
+    std::function<QString()> name;
+    std::function<QString()> description;
+    // Whether it is there at all while shown (a label without text is not).
+    std::function<bool()> present;
+    StateFn state;
+    // The picture whose click the press action performs.
+    QPointer<ui::Picture> press;
+    // Its children, in place of its shown meaningful components.
+    std::function<Children()> children;
+};
+
+// A part of a component that has no component of its own: a strip entry (a lit picture and a
+// click area, one shown at a time), a row of the high-score list, the board's result, the
+// announcements.
+struct ItemSpec {
+    QAccessible::Role role = QAccessible::StaticText;
+    std::function<QString()> name;
+    std::function<QString()> description;
+    std::function<QRect()> rect;
+    std::function<bool()> present;
+    StateFn state;
+    std::function<ui::Picture*()> press;
+};
+
+struct Tree {
+    TForm1* form = nullptr;
+    QPointer<QWidget> host;
+    QHash<const QWidget*, Meaning> meanings;
+    std::vector<QAccessibleInterface*> entries; // the strip's entries, in reading order
+    std::vector<QAccessibleInterface*> rows;    // the high-score rows, rank 1 first
+    QAccessibleInterface* result = nullptr;
+    QAccessibleInterface* announcements = nullptr;
+    QString lastAnnouncement;
+    bool itemsMade = false;
+};
+
+Tree& tree() {
+    static Tree t;
+    return t;
+}
+
+QAccessibleInterface* interfaceOf(QObject* object) {
+    return object != nullptr ? QAccessible::queryAccessibleInterface(object) : nullptr;
+}
+
+// The node that stands for the window: the host view when the window is shown through one.
+QAccessibleInterface* windowNode() {
+    Tree& t = tree();
+    return interfaceOf(t.host ? static_cast<QWidget*>(t.host) : static_cast<QWidget*>(t.form));
+}
+
+// The nearest ancestor with a meaning (the window node for the window itself).
+QAccessibleInterface* meaningfulParent(const QWidget* widget) {
+    Tree& t = tree();
+    for (QWidget* up = widget->parentWidget(); up != nullptr; up = up->parentWidget()) {
+        if (up == t.form) {
+            return windowNode();
+        }
+        if (t.meanings.contains(up)) {
+            return interfaceOf(up);
+        }
+    }
+    return nullptr;
+}
+
+// Whether a shown component lies wholly under an opaque screen stacked above it (the board
+// under the menu screen).
+bool covered(const QWidget* widget) {
+    Tree& t = tree();
+    const QWidget* top = widget;
+    while (top->parentWidget() != nullptr && top->parentWidget() != t.form) {
+        top = top->parentWidget();
+    }
+    if (top->parentWidget() != t.form) {
+        return false;
+    }
+    const QObjectList& stack = t.form->children();
+    const qsizetype at = stack.indexOf(const_cast<QWidget*>(top));
+    const QRect area(widget->mapTo(t.form, QPoint(0, 0)), widget->size());
+    for (QWidget* screen :
+         {static_cast<QWidget*>(t.form->NewPanel), static_cast<QWidget*>(t.form->HighPanel)}) {
+        if (screen != top && screen->isVisible() && stack.indexOf(screen) > at &&
+            screen->geometry().contains(area)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool exposed(const QWidget* widget) {
+    if (!widget->isVisible() || covered(widget)) {
+        return false;
+    }
+    const auto it = tree().meanings.constFind(widget);
+    return it == tree().meanings.cend() || !it->present || it->present();
+}
+
+void collect(const QWidget* widget, Children& out) {
+    for (QObject* object : widget->children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (child == nullptr || child->isWindow() || !exposed(child)) {
+            continue;
+        }
+        if (tree().meanings.contains(child)) {
+            out.push_back(interfaceOf(child));
+        } else {
+            collect(child, out);
+        }
+    }
+}
+
+// Whether a press may go to a component now: shown, taking clicks (a locked board does not),
+// and not behind a message box.
+bool pressable(const QWidget* widget) {
+    if (widget == nullptr || !widget->isVisible() || !widget->isEnabled()) {
+        return false;
+    }
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal == nullptr || modal->isAncestorOf(widget);
+}
+
+void pressPicture(ui::Picture* picture) {
+    if (pressable(picture)) {
+        ui::runHandler([picture] { picture->click(); });
+    }
+}
+
+int indexIn(const Children& children, const QAccessibleInterface* child) {
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (children[i] == child) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+QAccessibleInterface* childAtPoint(const Children& children, int x, int y) {
+    // Topmost first: children come bottom to top.
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if ((*it)->rect().contains(x, y)) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+// A component with a meaning.
+class Node : public QAccessibleWidget {
+  public:
+    explicit Node(QWidget* widget) : QAccessibleWidget(widget, meaning(widget).role) {}
+
+    QAccessible::Role role() const override { return meaning(widget()).role; }
+
+    QString text(QAccessible::Text kind) const override {
+        const Meaning& m = meaning(widget());
+        switch (kind) {
+        case QAccessible::Name:
+            return m.name ? m.name() : QString();
+        case QAccessible::Description:
+            return m.description ? m.description() : QString();
+        case QAccessible::Value:
+            if (auto* edit = qobject_cast<const QLineEdit*>(widget())) {
+                return edit->text();
+            }
+            return {};
+        default:
+            return {};
+        }
+    }
+
+    QRect rect() const override { return ui::screenRect(widget(), widget()->rect()); }
+
+    QAccessibleInterface* parent() const override {
+        if (widget() == tree().form || widget() == tree().host) {
+            return QAccessible::queryAccessibleInterface(qApp);
+        }
+        return meaningfulParent(widget());
+    }
+
+    int childCount() const override { return static_cast<int>(children().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const Children c = children();
+        return index >= 0 && index < static_cast<int>(c.size()) ? c[static_cast<std::size_t>(index)]
+                                                                : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override { return indexIn(children(), child); }
+    QAccessibleInterface* childAt(int x, int y) const override { return childAtPoint(children(), x, y); }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        const Meaning& m = meaning(widget());
+        if (m.state) {
+            m.state(s);
+        }
+        return s;
+    }
+
+    QStringList actionNames() const override {
+        return meaning(widget()).press ? QStringList{pressAction()} : QStringList{};
+    }
+    void doAction(const QString& action) override {
+        if (action == pressAction()) {
+            pressPicture(meaning(widget()).press);
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+  private:
+    static const Meaning& meaning(const QWidget* widget) {
+        static const Meaning none;
+        const auto it = tree().meanings.constFind(widget);
+        return it != tree().meanings.cend() ? *it : none;
+    }
+
+    Children children() const {
+        const Meaning& m = meaning(widget());
+        if (m.children) {
+            return m.children();
+        }
+        Children c;
+        collect(widget(), c);
+        return c;
+    }
+};
+
+// A part of a component, without a component of its own.
+class Item : public QAccessibleInterface, public QAccessibleActionInterface {
+  public:
+    Item(QWidget* owner, ItemSpec spec) : owner_(owner), spec_(std::move(spec)) {}
+
+    bool isValid() const override { return !owner_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override {
+        QWidget* shown = tree().host ? static_cast<QWidget*>(tree().host) : owner_.data();
+        return shown != nullptr ? shown->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* parent() const override {
+        if (owner_.isNull()) {
+            return nullptr;
+        }
+        return owner_ == tree().form ? windowNode() : interfaceOf(owner_);
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name && spec_.name) {
+            return spec_.name();
+        }
+        if (kind == QAccessible::Description && spec_.description) {
+            return spec_.description();
+        }
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return spec_.rect ? spec_.rect() : QRect(); }
+    QAccessible::Role role() const override { return spec_.role; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (spec_.state) {
+            spec_.state(s);
+        }
+        return s;
+    }
+
+    bool present() const { return !owner_.isNull() && (!spec_.present || spec_.present()); }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ActionInterface && spec_.press) {
+            return static_cast<QAccessibleActionInterface*>(this);
+        }
+        return nullptr;
+    }
+    QStringList actionNames() const override {
+        return spec_.press ? QStringList{pressAction()} : QStringList{};
+    }
+    void doAction(const QString& action) override {
+        if (action == pressAction() && spec_.press) {
+            pressPicture(spec_.press());
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+  private:
+    QPointer<QWidget> owner_;
+    ItemSpec spec_;
+};
+
+void presentItems(const std::vector<QAccessibleInterface*>& items, Children& out) {
+    for (QAccessibleInterface* item : items) {
+        if (static_cast<Item*>(item)->present()) {
+            out.push_back(item);
+        }
+    }
+}
+
+// The application: its shown windows, without the main window itself where a host view shows
+// it (the view stands for it).
+class ApplicationNode : public QAccessibleApplication {
+  public:
+    int childCount() const override { return static_cast<int>(windows().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const Children w = windows();
+        return index >= 0 && index < static_cast<int>(w.size()) ? w[static_cast<std::size_t>(index)]
+                                                                : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override { return indexIn(windows(), child); }
+
+  private:
+    static Children windows() {
+        Children out;
+        for (QWindow* window : QGuiApplication::topLevelWindows()) {
+            if (!window->isVisible() || window->type() == Qt::Popup || window->type() == Qt::Desktop) {
+                continue;
+            }
+            QAccessibleInterface* root = window->accessibleRoot();
+            if (root == nullptr) {
+                continue;
+            }
+            if (const auto* widget = qobject_cast<const QWidget*>(root->object());
+                widget != nullptr && widget->graphicsProxyWidget() != nullptr) {
+                continue;
+            }
+            out.push_back(root);
+        }
+        return out;
+    }
+};
+
+QString labelText(const QLabel* label) {
+    return label->text().trimmed();
+}
+
+QString cardName(const TForm1& form, int spot) {
+    if (form.Panel[spot]->bevelInner() == ui::Bevel::Lowered) {
+        const int face = form.GameState.CardFace[spot];
+        if (face >= 1 && face <= core::MaxFaces) {
+            const int photo = form.GameState.FaceSlots[face].PictureNo;
+            const std::string_view place = core::photoPlace(photo);
+            return QStringLiteral("Card %1, %2")
+                .arg(spot)
+                .arg(QString::fromUtf8(place.data(), static_cast<qsizetype>(place.size())));
+        }
+    }
+    return QStringLiteral("Card %1, face down").arg(spot);
+}
+
+void describeWidgets(Tree& t) {
+    TForm1& f = *t.form;
+    const auto fixed = [](const QString& s) { return [s] { return s; }; };
+    const auto label = [&t](ui::Label* l) {
+        t.meanings.insert(l, Meaning{QAccessible::StaticText,
+                                     [l] { return labelText(l); },
+                                     {},
+                                     [l] { return !labelText(l).isEmpty(); },
+                                     {},
+                                     {},
+                                     {}});
+    };
+    const auto caption = [&t](ui::Panel* p) {
+        t.meanings.insert(p, Meaning{QAccessible::StaticText,
+                                     [p] { return p->caption().trimmed(); },
+                                     {},
+                                     [p] { return !p->caption().trimmed().isEmpty(); },
+                                     {},
+                                     {},
+                                     {}});
+    };
+    const auto button = [&t, &fixed](ui::Picture* picture, const QString& name) {
+        t.meanings.insert(picture, Meaning{QAccessible::Button, fixed(name), {}, {}, {}, picture, {}});
+    };
+
+    const QString title = ui::applicationTitle();
+    const auto windowChildren = [&t] {
+        Children c;
+        collect(t.form, c);
+        if (t.announcements != nullptr) {
+            c.push_back(t.announcements);
+        }
+        return c;
+    };
+    t.meanings.insert(&f, Meaning{QAccessible::Window, fixed(title), {}, {}, {}, {}, windowChildren});
+    if (t.host) {
+        t.meanings.insert(t.host, Meaning{QAccessible::Window, fixed(title), {}, {}, {}, {}, windowChildren});
+    }
+
+    caption(f.Paneltext);
+    t.meanings.insert(f.SpelPanel,
+                      Meaning{QAccessible::Pane, fixed(QStringLiteral("Board")), {}, {}, {}, {}, [&t] {
+                                  Children c;
+                                  collect(t.form->SpelPanel, c);
+                                  presentItems({t.result}, c);
+                                  return c;
+                              }});
+    for (int n = 1; n <= core::SpotCount; ++n) {
+        TForm1* form = &f;
+        t.meanings.insert(f.Panel[n], Meaning{QAccessible::Button,
+                                              [form, n] { return cardName(*form, n); },
+                                              {},
+                                              {},
+                                              [form, n](QAccessible::State& s) {
+                                                  s.pressed =
+                                                      form->Panel[n]->bevelInner() == ui::Bevel::Lowered;
+                                                  s.disabled = !form->Image[n]->isEnabled();
+                                              },
+                                              f.Image[n],
+                                              {}});
+    }
+    button(f.Imagemenu, QStringLiteral("MENU"));
+    for (ui::Label* l : {f.Player, f.Label2, f.Label3, f.ScOne, f.Label4, f.Label5, f.ScTwo, f.Label1,
+                         f.Errors, f.Label12, f.ResultLabel, f.SaveNote}) {
+        label(l);
+    }
+
+    caption(f.Panelfakta);
+    t.meanings.insert(
+        f.PanelVal,
+        Meaning{QAccessible::ToolBar, fixed(QStringLiteral("Menu")), {}, {}, {}, {}, [&t] {
+                    Children c;
+                    presentItems(t.entries, c);
+                    for (QWidget* w : {t.form->Imagestart, t.form->Imagehigh, t.form->Imagequit}) {
+                        if (exposed(w)) {
+                            c.push_back(interfaceOf(w));
+                        }
+                    }
+                    return c;
+                }});
+    button(f.Imagestart, QStringLiteral("START"));
+    button(f.Imagehigh, QStringLiteral("HIGH-SCORE"));
+    button(f.Imagequit, QStringLiteral("QUIT"));
+
+    t.meanings.insert(f.HighPanel,
+                      Meaning{QAccessible::Pane, fixed(QStringLiteral("High scores")), {}, {}, {}, {}, {}});
+    t.meanings.insert(f.Hightext,
+                      Meaning{QAccessible::EditableText, fixed(QStringLiteral("Name")), {}, {}, {}, {}, {}});
+    button(f.Imageok, QStringLiteral("OK"));
+    t.meanings.insert(f.HighList,
+                      Meaning{QAccessible::List, fixed(QStringLiteral("High scores")), {}, {}, {}, {}, [&t] {
+                                  return t.rows;
+                              }});
+}
+
+// One entry of the strip: its lit picture while chosen, its click area otherwise.
+struct Entry {
+    QString words;
+    ui::Picture* lit;
+    ui::Picture* area;
+};
+
+class EntryWatcher : public QObject {
+  public:
+    EntryWatcher(QObject* parent, std::vector<std::pair<ui::Picture*, QAccessibleInterface*>> lit)
+        : QObject(parent), lit_(std::move(lit)) {
+        for (const auto& [picture, item] : lit_) {
+            picture->installEventFilter(this);
+        }
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+            for (const auto& [picture, item] : lit_) {
+                if (picture == watched && ui::accessibilityActive()) {
+                    QAccessible::State changed;
+                    changed.checked = true;
+                    QAccessibleStateChangeEvent e(item, changed);
+                    ui::sendAccessibleEvent(e);
+                }
+            }
+        }
+        return false;
+    }
+
+  private:
+    std::vector<std::pair<ui::Picture*, QAccessibleInterface*>> lit_;
+};
+
+QAccessibleInterface* makeItem(QWidget* owner, ItemSpec spec) {
+    auto* item = new Item(owner, std::move(spec));
+    QAccessible::registerAccessibleInterface(item);
+    return item;
+}
+
+void makeEntries(Tree& t) {
+    TForm1& f = *t.form;
+    const QString gameRow = QStringLiteral("Type of game");
+    std::vector<std::pair<Entry, std::function<QString()>>> entries;
+    const auto row = [](const QString& s) { return std::function<QString()>([s] { return s; }); };
+    entries.push_back({{QStringLiteral("One Player"), f.ImageOnePlayer, f.ImageOnePlayerTom}, row(gameRow)});
+    entries.push_back({{QStringLiteral("Player / Computer"), f.Imageplayercomputer, f.Imageplayercomputertom},
+                       row(gameRow)});
+    entries.push_back(
+        {{QStringLiteral("Player / Player"), f.Imageplayerplayer, f.Imageplayerplayertom}, row(gameRow)});
+    TForm1* form = &f;
+    const std::function<QString()> digitRow = [form] {
+        return form->ImageLevelmeny->isHidden() ? QStringLiteral("No. of cards (equal to each other)")
+                                                : QStringLiteral("Choose level against computer (two cards)");
+    };
+    for (int d = 1; d <= 7; ++d) {
+        entries.push_back({{QString::number(d), f.Imagec[d], f.Imagectom[d]}, digitRow});
+    }
+    entries.push_back(
+        {{QStringLiteral("On"), f.ImageOnMusic, f.ImageOnMusictom}, row(QStringLiteral("Music in game"))});
+    entries.push_back(
+        {{QStringLiteral("Off"), f.ImageOffMusic, f.ImageOffMusicTom}, row(QStringLiteral("Music in game"))});
+
+    std::vector<std::pair<ui::Picture*, QAccessibleInterface*>> watched;
+    for (const auto& [entry, description] : entries) {
+        ui::Picture* lit = entry.lit;
+        ui::Picture* area = entry.area;
+        const auto shownOne = [lit, area] { return lit->isVisible() ? lit : area; };
+        ItemSpec spec;
+        spec.role = QAccessible::RadioButton;
+        spec.name = [words = entry.words] { return words; };
+        spec.description = description;
+        spec.present = [lit, area] { return lit->isVisible() || area->isVisible(); };
+        spec.rect = [shownOne] {
+            ui::Picture* p = shownOne();
+            return ui::screenRect(p, p->rect());
+        };
+        spec.state = [lit](QAccessible::State& s) {
+            s.checkable = true;
+            s.checked = lit->isVisible();
+            s.focusable = true;
+        };
+        spec.press = shownOne;
+        QAccessibleInterface* item = makeItem(f.PanelVal, std::move(spec));
+        t.entries.push_back(item);
+        watched.emplace_back(lit, item);
+    }
+    new EntryWatcher(f.PanelVal, std::move(watched));
+}
+
+void makeItems(Tree& t) {
+    if (t.itemsMade) {
+        return;
+    }
+    t.itemsMade = true;
+    TForm1& f = *t.form;
+    makeEntries(t);
+
+    ui::ListBox* list = f.HighList;
+    for (int k = 1; k <= core::RankCount; ++k) {
+        ItemSpec spec;
+        spec.name = [list, k] { return QStringLiteral("%1. %2").arg(k).arg(list->item(k - 1).simplified()); };
+        spec.rect = [list, k] {
+            const int h = list->rowHeight();
+            return ui::screenRect(list, QRect(0, (k - 1) * h, list->width(), h));
+        };
+        t.rows.push_back(makeItem(list, std::move(spec)));
+    }
+
+    ui::Panel* board = f.SpelPanel;
+    ItemSpec result;
+    result.name = [board] { return board->caption().trimmed(); };
+    result.present = [board] { return !board->caption().trimmed().isEmpty(); };
+    result.rect = [board] {
+        QRect text = QFontMetrics(board->captionFont()).boundingRect(board->caption());
+        text.moveCenter(board->rect().center());
+        return ui::screenRect(board, text);
+    };
+    t.result = makeItem(board, std::move(result));
+
+    ItemSpec said;
+    said.role = QAccessible::Notification;
+    said.name = [&t] { return t.lastAnnouncement; };
+    said.rect = [&t] { return ui::screenRect(t.form, QRect(0, 0, 0, 0)); };
+    t.announcements = makeItem(t.form, std::move(said));
+}
+
+QAccessibleInterface* factory(const QString&, QObject* object) {
+    Tree& t = tree();
+    if (t.form == nullptr || !ui::accessibilityActive()) {
+        return nullptr;
+    }
+    if (object == qApp) {
+        return new ApplicationNode;
+    }
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget == nullptr || !t.meanings.contains(widget)) {
+        return nullptr;
+    }
+    makeItems(t);
+    return new Node(widget);
+}
+
+// Interfaces asked for before assistive technology listened are Qt's own (a label asks for
+// one whenever its text changes): they give way to the game's when it starts listening.
+void replaceEarlierInterfaces() {
+    Tree& t = tree();
+    std::vector<QObject*> objects = {qApp};
+    for (auto it = t.meanings.cbegin(); it != t.meanings.cend(); ++it) {
+        objects.push_back(const_cast<QWidget*>(it.key()));
+    }
+    for (QObject* object : objects) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+        if (iface != nullptr && dynamic_cast<Node*>(iface) == nullptr &&
+            dynamic_cast<ApplicationNode*>(iface) == nullptr) {
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+        }
+    }
+    makeItems(t);
+}
+
+class Activation : public QAccessible::ActivationObserver {
+  public:
+    void accessibilityActiveChanged(bool active) override {
+        if (active && tree().form != nullptr) {
+            replaceEarlierInterfaces();
+        }
+    }
+};
+
+void announce(const QString& text) {
+    Tree& t = tree();
+    if (t.form == nullptr) {
+        return;
+    }
+    makeItems(t);
+    t.lastAnnouncement = text;
+    QAccessibleEvent named(t.announcements, QAccessible::NameChanged);
+    ui::sendAccessibleEvent(named);
+    QAccessibleEvent shown(t.announcements, QAccessible::ObjectShow);
+    ui::sendAccessibleEvent(shown);
+}
+
+void forget() {
+    Tree& t = tree();
+    for (const auto& items :
+         {t.entries, t.rows, std::vector<QAccessibleInterface*>{t.result, t.announcements}}) {
+        for (QAccessibleInterface* item : items) {
+            if (item != nullptr) {
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(item));
+            }
+        }
+    }
+    ui::setAnnouncer({});
+    t = Tree{};
+}
+
+} // namespace
+
+namespace app {
+
+void installAccessibility(TForm1* form, QWidget* host) {
+    static bool factoryInstalled = false;
+    static Activation activation;
+    if (!factoryInstalled) {
+        factoryInstalled = true;
+        QAccessible::installFactory(factory);
+        QAccessible::installActivationObserver(&activation);
+    }
+    Tree& t = tree();
+    if (t.form != nullptr) {
+        forget();
+    }
+    t.form = form;
+    t.host = host;
+    describeWidgets(t);
+    ui::setAnnouncer(announce);
+    QObject::connect(form, &QObject::destroyed, [form] {
+        if (tree().form == form) {
+            forget();
+        }
+    });
+    if (ui::accessibilityActive()) {
+        replaceEarlierInterfaces();
+    }
+}
+
+} // namespace app

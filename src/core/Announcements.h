@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What a screen reader says when play changes without the player's own action: a game starts,
+// a turn is resolved, the game ends. The texts are sentences a player would hear.
+
+#include "core/Choices.h"
+#include "core/Turn.h"
+
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// A new board: its title line ("One Player - 2 Cards"), and in the games of two sides whose
+// turn it is.
+std::string startAnnouncement(GameType gameType, std::string_view title, Holder holder);
+
+// A resolved turn: "Set found." or "No set.", then either the end of the game with its result
+// or, in the games of two sides, whose turn it is now.
+std::string turnAnnouncement(GameType gameType, bool match, Holder next, bool gameOver,
+                             std::string_view result);
+
+} // namespace core

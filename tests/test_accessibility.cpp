@@ -1,0 +1,348 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window as assistive technology reads it, through Qt's own accessibility interfaces: the
+// menu strip's entries and buttons, the cards and their faces, what leaves the tree, the
+// announcements, and presses that keep the click's locks. (The real AT-SPI client, on a real
+// X server, is CI's accessibility stage.)
+#include "FormFixture.h"
+
+#include "app/Accessibility.h"
+#include "core/Captions.h"
+#include "ui/Accessible.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAccessibleEvent>
+#include <QApplication>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::FormTest;
+
+struct Event {
+    QAccessible::Event type;
+    QAccessible::Role role;
+    QString name;
+};
+std::vector<Event> recorded;
+
+void record(QAccessibleEvent& event) {
+    QAccessibleInterface* iface = event.accessibleInterface();
+    recorded.push_back({event.type(), iface != nullptr ? iface->role() : QAccessible::NoRole,
+                        iface != nullptr ? iface->text(QAccessible::Name) : QString()});
+}
+
+std::vector<QAccessibleInterface*> descendants(QAccessibleInterface* node) {
+    std::vector<QAccessibleInterface*> out;
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface* child = node->child(i);
+        if (child == nullptr) {
+            ADD_FAILURE() << "a null child " << i << " of " << node->text(QAccessible::Name).toStdString();
+            continue;
+        }
+        EXPECT_EQ(child->parent(), node) << child->text(QAccessible::Name).toStdString();
+        EXPECT_EQ(node->indexOfChild(child), i);
+        out.push_back(child);
+        for (QAccessibleInterface* below : descendants(child)) {
+            out.push_back(below);
+        }
+    }
+    return out;
+}
+
+class AccessibilityTest : public FormTest {
+  protected:
+    void SetUp() override {
+        ui::assumeAccessibilityActive(true);
+        recorded.clear();
+        ui::observeAccessibleEvents(record);
+        FormTest::SetUp();
+        app::installAccessibility(form.get());
+        openMenuQuietly();
+    }
+    void TearDown() override {
+        FormTest::TearDown();
+        ui::observeAccessibleEvents({});
+        ui::assumeAccessibilityActive(false);
+    }
+
+    QAccessibleInterface* root() const { return QAccessible::queryAccessibleInterface(form.get()); }
+
+    std::vector<QAccessibleInterface*> withRole(QAccessible::Role role) const {
+        std::vector<QAccessibleInterface*> out;
+        for (QAccessibleInterface* node : descendants(root())) {
+            if (node->role() == role) {
+                out.push_back(node);
+            }
+        }
+        return out;
+    }
+
+    QAccessibleInterface* named(QAccessible::Role role, const QString& name) const {
+        for (QAccessibleInterface* node : withRole(role)) {
+            if (node->text(QAccessible::Name) == name) {
+                return node;
+            }
+        }
+        return nullptr;
+    }
+
+    // The cards in the tree, by name.
+    QStringList cards() const {
+        QStringList names;
+        for (QAccessibleInterface* node : withRole(QAccessible::Button)) {
+            if (node->text(QAccessible::Name).startsWith(QStringLiteral("Card "))) {
+                names << node->text(QAccessible::Name);
+            }
+        }
+        return names;
+    }
+
+    QAccessibleInterface* card(int spot) const {
+        return QAccessible::queryAccessibleInterface(form->Panel[spot]);
+    }
+
+    static void press(QAccessibleInterface* node) {
+        ASSERT_NE(node, nullptr);
+        ASSERT_NE(node->actionInterface(), nullptr) << node->text(QAccessible::Name).toStdString();
+        node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+
+    // The strip's entries as "name" or "name*" for the checked one, in reading order.
+    QStringList entries() const {
+        QStringList out;
+        for (QAccessibleInterface* node : withRole(QAccessible::RadioButton)) {
+            out << node->text(QAccessible::Name) + (node->state().checked ? QStringLiteral("*") : QString());
+        }
+        return out;
+    }
+
+    QStringList announcements() const {
+        QStringList out;
+        for (const Event& e : recorded) {
+            if (e.type == QAccessible::NameChanged && e.role == QAccessible::Notification) {
+                out << e.name;
+            }
+        }
+        return out;
+    }
+
+    void startGame(int setSizeItem = 0) {
+        form->RaGrGame->setItemIndex(0);
+        form->RaGrCards->setItemIndex(setSizeItem);
+        form->OKClick();
+    }
+
+    QString placeOf(int spot) const {
+        const std::string_view place =
+            core::photoPlace(form->GameState.FaceSlots[form->GameState.CardFace[spot]].PictureNo);
+        return QString::fromUtf8(place.data(), static_cast<qsizetype>(place.size()));
+    }
+
+    std::vector<int> spotsOf(int face) const {
+        std::vector<int> spots;
+        for (int n = 1; n <= core::SpotCount; ++n) {
+            if (form->GameState.CardFace[n] == face && form->GameState.OnBoard[n] == 1) {
+                spots.push_back(n);
+            }
+        }
+        return spots;
+    }
+};
+
+TEST_F(AccessibilityTest, MenuStripEntriesAreRadioButtonsThatFollowTheChoices) {
+    EXPECT_EQ(entries(), QStringList({"One Player*", "Player / Computer", "Player / Player", "2*", "3", "4",
+                                      "5", "6", "7", "On*", "Off"}));
+    for (const char* name : {"START", "HIGH-SCORE", "QUIT"}) {
+        EXPECT_NE(named(QAccessible::Button, QString::fromLatin1(name)), nullptr) << name;
+    }
+    EXPECT_TRUE(cards().isEmpty()) << "the board lies under the menu screen";
+    EXPECT_EQ(named(QAccessible::Button, QStringLiteral("MENU")), nullptr);
+
+    // Each step is a press on an entry: the click's own handler, with its sound.
+    struct Step {
+        const char* press;
+        QStringList after;
+    };
+    const std::vector<Step> steps = {
+        {"Player / Computer",
+         {"One Player", "Player / Computer*", "Player / Player", "1*", "2", "3", "4", "5", "On*", "Off"}},
+        {"4",
+         {"One Player", "Player / Computer*", "Player / Player", "1", "2", "3", "4*", "5", "On*", "Off"}},
+        {"Off",
+         {"One Player", "Player / Computer*", "Player / Player", "1", "2", "3", "4*", "5", "On", "Off*"}},
+        {"Player / Player",
+         {"One Player", "Player / Computer", "Player / Player*", "2*", "3", "4", "5", "6", "7", "On",
+          "Off*"}},
+        {"7",
+         {"One Player", "Player / Computer", "Player / Player*", "2", "3", "4", "5", "6", "7*", "On",
+          "Off*"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.press);
+        cues.clear();
+        recorded.clear();
+        press(named(QAccessible::RadioButton, QString::fromLatin1(step.press)));
+        EXPECT_EQ(entries(), step.after);
+        EXPECT_FALSE(cues.calls.empty()) << "the click sound";
+        bool checkedChange = false;
+        for (const Event& e : recorded) {
+            checkedChange =
+                checkedChange || (e.type == QAccessible::StateChanged && e.role == QAccessible::RadioButton);
+        }
+        EXPECT_TRUE(checkedChange);
+    }
+    EXPECT_EQ(named(QAccessible::RadioButton, QStringLiteral("7"))->text(QAccessible::Description),
+              QStringLiteral("No. of cards (equal to each other)"));
+    press(named(QAccessible::RadioButton, QStringLiteral("Player / Computer")));
+    EXPECT_EQ(named(QAccessible::RadioButton, QStringLiteral("1"))->text(QAccessible::Description),
+              QStringLiteral("Choose level against computer (two cards)"));
+}
+
+TEST_F(AccessibilityTest, CardsNameTheirFacesAndLeaveTheTreeWhenFound) {
+    press(named(QAccessible::Button, QStringLiteral("START")));
+    ASSERT_TRUE(form->NewPanel->isHidden());
+    EXPECT_EQ(announcements(), QStringList({"New game: One Player - 2 Cards."}));
+    QStringList faceDown;
+    for (int n = 1; n <= core::SpotCount; ++n) {
+        faceDown << QStringLiteral("Card %1, face down").arg(n);
+    }
+    QStringList shown = cards();
+    shown.sort();
+    faceDown.sort();
+    EXPECT_EQ(shown, faceDown);
+    EXPECT_TRUE(withRole(QAccessible::RadioButton).empty()) << "the strip has left";
+    EXPECT_NE(named(QAccessible::Button, QStringLiteral("MENU")), nullptr);
+    // At scale 1 the screen rectangle is the widget's own.
+    EXPECT_EQ(card(7)->rect(), QRect(form->Panel[7]->mapToGlobal(QPoint(0, 0)), form->Panel[7]->size()));
+
+    // A set: both cards name their place while up, then leave the tree.
+    const std::vector<int> set = spotsOf(1);
+    ASSERT_EQ(set.size(), 2U);
+    recorded.clear();
+    for (const int spot : set) {
+        press(card(spot));
+        EXPECT_EQ(card(spot)->text(QAccessible::Name),
+                  QStringLiteral("Card %1, %2").arg(spot).arg(placeOf(spot)));
+        EXPECT_TRUE(card(spot)->state().pressed);
+    }
+    int named = 0;
+    for (const Event& e : recorded) {
+        named += e.type == QAccessible::NameChanged && e.role == QAccessible::Button ? 1 : 0;
+    }
+    EXPECT_GE(named, 2) << "each turned card tells its new name";
+    EXPECT_TRUE(card(spotsOf(2).front())->state().disabled) << "the board is locked while the turn waits";
+    recorded.clear();
+    form->Timer1->fire();
+    EXPECT_EQ(announcements(), QStringList({"Set found."}));
+    EXPECT_EQ(cards().size(), core::SpotCount - 2);
+    for (const int spot : set) {
+        EXPECT_FALSE(cards().contains(QStringLiteral("Card %1, %2").arg(spot).arg(placeOf(spot))));
+    }
+
+    // A miss: the cards turn back and the wrong-move count changes its name.
+    const int a = spotsOf(2).front();
+    const int b = spotsOf(3).front();
+    press(card(a));
+    press(card(b));
+    recorded.clear();
+    form->Timer1->fire();
+    EXPECT_EQ(announcements(), QStringList({"No set."}));
+    EXPECT_EQ(card(a)->text(QAccessible::Name), QStringLiteral("Card %1, face down").arg(a));
+    EXPECT_FALSE(card(b)->state().pressed);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form->Errors)->text(QAccessible::Name),
+              QStringLiteral("1"));
+}
+
+TEST_F(AccessibilityTest, LastSetAnnouncesTheResultAndTheRowsNameTheEntry) {
+    startGame();
+    for (int face = 1; face <= 14; ++face) {
+        for (const int spot : spotsOf(face)) {
+            press(card(spot));
+        }
+        recorded.clear();
+        form->Timer1->fire();
+    }
+    EXPECT_EQ(announcements(), QStringList({"Set found. Game over: You Had 0 Errors."}));
+    EXPECT_TRUE(cards().isEmpty());
+    EXPECT_NE(named(QAccessible::StaticText, QStringLiteral("You Had 0 Errors")), nullptr);
+    QAccessibleInterface* box = named(QAccessible::EditableText, QStringLiteral("Name"));
+    ASSERT_NE(box, nullptr);
+    recorded.clear();
+    form->Hightext->setText(QStringLiteral("Ada"));
+    form->HightextKeyDown(Qt::Key_Return, Qt::NoModifier);
+    QAccessibleInterface* first = nullptr;
+    for (QAccessibleInterface* row : withRole(QAccessible::StaticText)) {
+        if (row->text(QAccessible::Name).startsWith(QStringLiteral("1. "))) {
+            first = row;
+        }
+    }
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->text(QAccessible::Name).endsWith(QStringLiteral("Ada")))
+        << first->text(QAccessible::Name).toStdString();
+    bool rowChanged = false;
+    for (const Event& e : recorded) {
+        rowChanged =
+            rowChanged || (e.type == QAccessible::NameChanged && e.name.contains(QStringLiteral("Ada")));
+    }
+    EXPECT_TRUE(rowChanged);
+}
+
+TEST_F(AccessibilityTest, PressesKeepTheClicksLocks) {
+    startGame();
+    const std::vector<int> set = spotsOf(1);
+    for (const int spot : set) {
+        press(card(spot));
+    }
+    ASSERT_TRUE(form->Timer1->enabled());
+    const int other = spotsOf(2).front();
+
+    struct Case {
+        const char* what;
+        QAccessibleInterface* node;
+    };
+    const std::vector<Case> cases = {
+        {"a card of the locked board", card(other)},
+        {"MENU on the locked board", named(QAccessible::Button, QStringLiteral("MENU"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cues.clear();
+        press(c.node);
+        EXPECT_TRUE(cues.calls.empty());
+        EXPECT_FALSE(card(other)->state().pressed);
+        EXPECT_TRUE(form->NewPanel->isHidden());
+    }
+
+    // Behind a message box nothing is pressed either.
+    form->Timer1->fire();
+    cues.clear();
+    testing_support::BoxCloser closer(
+        [this, other](const testing_support::BoxCloser::Box&) { press(card(other)); });
+    ui::showError(QStringLiteral("The box"));
+    EXPECT_FALSE(card(other)->state().pressed);
+    EXPECT_TRUE(announcements().contains(QStringLiteral("The box.")));
+}
+
+TEST(AccessibilityOff, NoInterfacesOfTheGameAndNoAnnouncements) {
+    testing_support::TempWorkingDir dir;
+    TForm1 form;
+    form.FormCreate();
+    app::installAccessibility(&form);
+    recorded.clear();
+    ui::observeAccessibleEvents(record);
+    form.NewClick();
+    form.OKClick();
+    ui::observeAccessibleEvents({});
+    EXPECT_TRUE(recorded.empty() || std::none_of(recorded.begin(), recorded.end(), [](const Event& e) {
+                    return e.role == QAccessible::Notification || e.name.startsWith(QStringLiteral("Card"));
+                }));
+    QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(form.Panel[1]);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NE(panel->text(QAccessible::Name), QStringLiteral("Card 1, face down"));
+}
+
+} // namespace
