@@ -13,6 +13,7 @@
 #include <QAccessibleActionInterface>
 #include <QAccessibleEvent>
 #include <QApplication>
+#include <QTest>
 
 #include <algorithm>
 #include <string>
@@ -325,6 +326,51 @@ TEST_F(AccessibilityTest, PressesKeepTheClicksLocks) {
     ui::showError(QStringLiteral("The box"));
     EXPECT_FALSE(card(other)->state().pressed);
     EXPECT_TRUE(announcements().contains(QStringLiteral("The box.")));
+}
+
+TEST_F(AccessibilityTest, TheKeyboardFocusIsTheFocusAssistiveTechnologyFollows) {
+    QApplication::processEvents();
+    struct Step {
+        Qt::Key key;
+        QAccessible::Role role;
+        const char* focused;
+    };
+    // The strip opens on the chosen game type; Tab goes to the digits' chosen entry.
+    const std::vector<Step> strip = {
+        {Qt::Key_Tab, QAccessible::RadioButton, "2"},
+        {Qt::Key_Right, QAccessible::RadioButton, "3"},
+        {Qt::Key_Tab, QAccessible::RadioButton, "On"},
+        {Qt::Key_Tab, QAccessible::Button, "START"},
+    };
+    for (const Step& step : strip) {
+        SCOPED_TRACE(step.focused);
+        recorded.clear();
+        QTest::keyClick(form->windowHandle(), step.key);
+        QAccessibleInterface* focus = root()->focusChild();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus->role(), step.role);
+        EXPECT_EQ(focus->text(QAccessible::Name), QString::fromLatin1(step.focused));
+        EXPECT_TRUE(focus->state().focused);
+        EXPECT_EQ(std::count_if(recorded.begin(), recorded.end(),
+                                [&step](const Event& e) {
+                                    return e.type == QAccessible::Focus &&
+                                           e.name == QString::fromLatin1(step.focused);
+                                }),
+                  1);
+    }
+    QTest::keyClick(form->windowHandle(), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_TRUE(form->NewPanel->isHidden()) << "Return on START starts the game";
+    QAccessibleInterface* first = root()->focusChild();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->text(QAccessible::Name), QStringLiteral("Card 1, face down"));
+    recorded.clear();
+    QTest::keyClick(form->windowHandle(), Qt::Key_End);
+    EXPECT_EQ(root()->focusChild()->text(QAccessible::Name), QStringLiteral("Card 28, face down"));
+    EXPECT_FALSE(card(1)->state().focused);
+    EXPECT_TRUE(card(28)->state().focused);
+    QTest::keyClick(form->windowHandle(), Qt::Key_Space);
+    EXPECT_EQ(card(28)->text(QAccessible::Name), QStringLiteral("Card 28, %1").arg(placeOf(28)));
 }
 
 TEST(AccessibilityOff, NoInterfacesOfTheGameAndNoAnnouncements) {

@@ -217,6 +217,73 @@ def type_text(text):
     subprocess.run(["xdotool", "type", "--delay", "60", text], check=True)
 
 
+# ---- keyboard play -------------------------------------------------------------------------
+
+key_presses = 0
+
+
+def press_key(name):
+    global key_presses
+    key_presses += 1
+    key(name)
+
+
+def focused(nodes):
+    for node in nodes:
+        if "focused" in states(node):
+            return node
+    return None
+
+
+def focus_on(app, role, name, keys, limit=12):
+    """Presses the key until the named item has the focus (read from the tree)."""
+    for _ in range(limit):
+        pump(0.15)
+        node = focused(find(app, role))
+        if node is not None and node.get_name() == name:
+            return True
+        press_key(keys)
+    fail("the focus never reached %s %r" % (role, name))
+    return False
+
+
+def centre(rect):
+    return (rect[0] + rect[2] / 2, rect[1] + rect[3] / 2)
+
+
+def focused_card(app):
+    node = wait_for(lambda: focused(cards_of(app)), 3, "a card with the focus")
+    return card_number(node) if node is not None else None
+
+
+ARROWS = {"Right": (1, 0), "Left": (-1, 0), "Down": (0, 1), "Up": (0, -1)}
+
+
+def go_to_card(app, target):
+    """Moves the focus to a card by arrow keys, reading where each press took it: the arrow that
+    points most towards the card, avoiding a press already seen to lead back to a card passed."""
+    seen_moves = {}
+    visited = set()
+    for _ in range(40):
+        current = focused_card(app)
+        if current is None:
+            return False
+        if current == target:
+            return True
+        visited.add(current)
+        centres = {card_number(c): centre(extents(c)) for c in cards_of(app)}
+        dx = centres[target][0] - centres[current][0]
+        dy = centres[target][1] - centres[current][1]
+        ranked = sorted(ARROWS, key=lambda k: -(ARROWS[k][0] * dx + ARROWS[k][1] * dy))
+        fresh = [k for k in ranked if seen_moves.get((current, k)) not in visited]
+        arrow = (fresh or ranked)[0]
+        press_key(arrow)
+        pump(0.1)
+        seen_moves[(current, arrow)] = focused_card(app)
+    fail("the arrows never reached card %d" % target)
+    return False
+
+
 # ---- the checks ---------------------------------------------------------------------------
 
 MENU_ENTRIES = [("One Player", True), ("Player / Computer", False), ("Player / Player", False),
@@ -270,9 +337,13 @@ def check_cards(cards, shot, back, expected_count):
 
 def play_one_player_game(app, out, shot_path, back, use_keys):
     # START, then the board.
-    start = find(app, "push button", "START")[0]
     mark = len(events)
-    click(uncovered_point(extents(start), []))
+    if use_keys:
+        if not focus_on(app, "push button", "START", "Tab"):
+            return
+        press_key("Return")
+    else:
+        click(uncovered_point(extents(find(app, "push button", "START")[0]), []))
     said = wait_for(lambda: [a for a in announcements(mark) if a.startswith("New game")], 10, "the new game's announcement")
     check(said and said[0] == "New game: One Player - 2 Cards.", "the new game announced: %s" % said)
     cards = wait_for(lambda: cards_of(app), 10, "the board's cards")
@@ -314,12 +385,17 @@ def play_one_player_game(app, out, shot_path, back, use_keys):
                 match = [m for m, p in known.items() if p == first_place and m != flipped[0]]
                 rest = [m for m in unknown if m not in flipped]
                 n = match[0] if match else rest[0]
-            cards = cards_of(app)
-            rects = [extents(c) for c in cards]
-            index = [card_number(c) for c in cards].index(n)
-            point = uncovered_point(rects[index], rects[index + 1:])
             mark = len(events)
-            click(point)
+            if use_keys:
+                if not go_to_card(app, n):
+                    return
+                mark = len(events)
+                press_key("space")
+            else:
+                cards = cards_of(app)
+                rects = [extents(c) for c in cards]
+                index = [card_number(c) for c in cards].index(n)
+                click(uncovered_point(rects[index], rects[index + 1:]))
             name = wait_for(lambda: [nm for kind, role, nm in events[mark:]
                                      if kind.startswith("object:property-change:accessible-name")
                                      and nm.startswith("Card %d, " % n) and not nm.endswith("face down")],
@@ -370,6 +446,11 @@ def play_one_player_game(app, out, shot_path, back, use_keys):
                and "Ada" in nm]
     check(changed, "the row's name change was sent")
     save_dump(app, os.path.join(out, "high-score-tree.txt"))
+    if use_keys:
+        card_focus = [nm for kind, role, nm in events if kind.startswith("object:state-changed:focused")
+                      and role == "push button" and nm.startswith("Card ")]
+        check(card_focus, "the keyboard's focus on the cards was reported as focus")
+    say("one-player game: %d sets, %d wrong moves, %d key presses" % (sets, errors_expected, key_presses))
 
 
 def main():
@@ -377,7 +458,7 @@ def main():
     parser.add_argument("--out", required=True)
     parser.add_argument("--assets", default=os.path.join(os.path.dirname(__file__), "../../assets/pictures"))
     parser.add_argument("--play", action="store_true")
-    parser.add_argument("--keys", action="store_true")
+    parser.add_argument("--mouse", action="store_true", help="play by mouse clicks on the extents instead of keys")
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
 
@@ -392,7 +473,7 @@ def main():
     check_menu(app, shot, args.assets)
     back = Image(os.path.join(args.assets, "Back.png"))
     if args.play:
-        play_one_player_game(app, args.out, os.path.join(args.out, "board.png"), back, args.keys)
+        play_one_player_game(app, args.out, os.path.join(args.out, "board.png"), back, not args.mouse)
     else:
         start = find(app, "push button", "START")[0]
         click(uncovered_point(extents(start), []))

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Accessibility.h"
 
+#include "app/KeyFocus.h"
 #include "app/TeskraEarthunit.h"
 #include "core/Captions.h"
 #include "ui/Accessible.h"
@@ -57,8 +58,9 @@ struct Tree {
     TForm1* form = nullptr;
     QPointer<QWidget> host;
     QHash<const QWidget*, Meaning> meanings;
-    std::vector<QAccessibleInterface*> entries; // the strip's entries, in reading order
-    std::vector<QAccessibleInterface*> rows;    // the high-score rows, rank 1 first
+    std::vector<QAccessibleInterface*> entries;               // the strip's entries, in reading order
+    QHash<const QWidget*, QAccessibleInterface*> entryOfArea; // the entries by click area
+    std::vector<QAccessibleInterface*> rows;                  // the high-score rows, rank 1 first
     QAccessibleInterface* result = nullptr;
     QAccessibleInterface* announcements = nullptr;
     QString lastAnnouncement;
@@ -156,6 +158,23 @@ void pressPicture(ui::Picture* picture) {
     }
 }
 
+// The item the keyboard's focus is on (a card, a strip entry or command), or nullptr.
+QWidget* keyFocusItem() {
+    const Tree& t = tree();
+    return t.form != nullptr && t.form->keyFocus != nullptr ? t.form->keyFocus->focusedItem() : nullptr;
+}
+
+QAccessibleInterface* interfaceOfFocus(QWidget* item) {
+    Tree& t = tree();
+    if (item == nullptr) {
+        return nullptr;
+    }
+    if (QAccessibleInterface* entry = t.entryOfArea.value(item)) {
+        return entry;
+    }
+    return t.meanings.contains(item) ? interfaceOf(item) : nullptr;
+}
+
 int indexIn(const Children& children, const QAccessibleInterface* child) {
     for (std::size_t i = 0; i < children.size(); ++i) {
         if (children[i] == child) {
@@ -220,10 +239,23 @@ class Node : public QAccessibleWidget {
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         const Meaning& m = meaning(widget());
+        if (m.press) {
+            s.focusable = true;
+            s.focused = keyFocusItem() == widget();
+        }
         if (m.state) {
             m.state(s);
         }
         return s;
+    }
+
+    QAccessibleInterface* focusChild() const override {
+        if (widget() == tree().form || widget() == tree().host) {
+            if (QAccessibleInterface* focused = interfaceOfFocus(keyFocusItem())) {
+                return focused;
+            }
+        }
+        return QAccessibleWidget::focusChild();
     }
 
     QStringList actionNames() const override {
@@ -551,14 +583,16 @@ void makeEntries(Tree& t) {
             ui::Picture* p = shownOne();
             return ui::screenRect(p, p->rect());
         };
-        spec.state = [lit](QAccessible::State& s) {
+        spec.state = [lit, area](QAccessible::State& s) {
             s.checkable = true;
             s.checked = lit->isVisible();
             s.focusable = true;
+            s.focused = keyFocusItem() == area;
         };
         spec.press = shownOne;
         QAccessibleInterface* item = makeItem(f.PanelVal, std::move(spec));
         t.entries.push_back(item);
+        t.entryOfArea.insert(area, item);
         watched.emplace_back(lit, item);
     }
     new EntryWatcher(f.PanelVal, std::move(watched));
@@ -696,6 +730,19 @@ void installAccessibility(TForm1* form, QWidget* host) {
             forget();
         }
     });
+    if (form->keyFocus != nullptr) {
+        // The keyboard's focus is the focus assistive technology follows.
+        QObject::connect(form->keyFocus, &app::KeyFocus::focusChanged, form, [](QWidget* item) {
+            if (!ui::accessibilityActive() || tree().form == nullptr) {
+                return;
+            }
+            makeItems(tree());
+            if (QAccessibleInterface* focused = interfaceOfFocus(item)) {
+                QAccessibleEvent event(focused, QAccessible::Focus);
+                ui::sendAccessibleEvent(event);
+            }
+        });
+    }
     if (ui::accessibilityActive()) {
         replaceEarlierInterfaces();
     }
