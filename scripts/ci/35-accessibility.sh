@@ -39,22 +39,25 @@ set -euo pipefail
 game="$1" size="$2" run="$3" dir="$4" root="$5"
 shift 5
 xvfb_pid="" game_pid=""
+# The game first (it ends on a broken X connection), then its X server.
 stop() {
     for pid in "$game_pid" "$xvfb_pid"; do
-        [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+        if [ -n "$pid" ]; then
+            kill "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+        fi
     done
-    wait 2>/dev/null || true
 }
 trap stop EXIT
-exec 3>"$run/display"
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp >"$run/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$run/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$run/display")"
+source "$root/scripts/xvfb.sh"
+teskra_start_xvfb "${size}x24" || { echo "35-accessibility: Xvfb did not start" >&2; exit 1; }
+xvfb_pid="$teskra_xvfb_pid"
 export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ALSOFT_DRIVERS=null
 export XDG_RUNTIME_DIR="$run/runtime"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+# The accessibility bus is up before the game starts, as on a desktop: the bus launcher,
+# started on demand by the session bus, answers before the game asks for it.
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
 (cd "$run/game" && exec "$game") >"$run/game.log" 2>&1 &
 game_pid=$!
 status=0

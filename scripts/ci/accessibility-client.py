@@ -21,7 +21,7 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
-APP_NAME = "Teskra Dunmira"
+APP_NAME = "TeskraEarth"  # the application name (the windows are titled "Teskra Dunmira")
 failures = []
 
 
