@@ -265,7 +265,9 @@ run_game() { # SIZE ROUND
         a=$(cpu_ns "$pid")
         xa=$(cpu_ns "$xserver")
         t0=$(date +%s%N)
-        "$probe" wait $label "$human" same 60000 >/dev/null || break
+        # Polled five times a second: each look is an image read from the X server, and at the
+        # usual 10 ms the looks alone would cost the X server more than the game's turn does.
+        "$probe" wait $label "$human" same 60000 200 >/dev/null || break
         b=$(cpu_ns "$pid")
         xb=$(cpu_ns "$xserver")
         t1=$(date +%s%N)

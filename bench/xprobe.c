@@ -7,9 +7,9 @@
  *   xprobe hash X Y W H                  prints the rectangle's hash
  *   xprobe click X Y RX RY RW RH TIMEOUT clicks at X,Y; prints MS from the button release
  *                                        until rectangle R changes, or "timeout"
- *   xprobe wait X Y W H HASH same|differ TIMEOUT
- *                                        polls every 10 ms until the rectangle's hash is
- *                                        (or is not) HASH; prints MS or "timeout"
+ *   xprobe wait X Y W H HASH same|differ TIMEOUT [EVERY]
+ *                                        polls every EVERY ms (10) until the rectangle's hash
+ *                                        is (or is not) HASH; prints MS or "timeout"
  *   xprobe move X Y                      moves the pointer
  */
 #define _POSIX_C_SOURCE 200809L
@@ -184,18 +184,19 @@ int main(int argc, char** argv) {
         printf("timeout\n");
         return 1;
     }
-    if (strcmp(cmd, "wait") == 0 && argc == 9) {
+    if (strcmp(cmd, "wait") == 0 && (argc == 9 || argc == 10)) {
         const int x = atoi(argv[2]), y = atoi(argv[3]), w = atoi(argv[4]), h = atoi(argv[5]);
         const uint64_t ref = strtoull(argv[6], NULL, 16);
         const int same = strcmp(argv[7], "same") == 0;
         const double timeout = atof(argv[8]);
+        const double every = argc == 10 ? atof(argv[9]) : 10.0;
         const double start = now_ms();
         while (now_ms() - start < timeout) {
             if ((rect_hash(d, x, y, w, h) == ref) == same) {
                 printf("%.1f\n", now_ms() - start);
                 return 0;
             }
-            sleep_ms(10.0);
+            sleep_ms(every);
         }
         printf("timeout\n");
         return 1;
