@@ -8,7 +8,8 @@
 # of the strip's buttons and the cards against a screenshot, and at scale 1 plays one whole
 # one-player game by keys through XTEST (xdotool), reading the announcements and the names that
 # change, to the name entry and the saved high-score file. The extents are checked again at
-# 1440 x 1080 (scale 1.40625) and 800 x 600 (0.78125, drawn through a graphics view).
+# 1440 x 1080 (scale 1.40625), 1280 x 800 (1:1 with a margin around the scene) and 800 x 600
+# (0.78125, drawn through a graphics view).
 #
 #   scripts/ci/35-accessibility.sh [GAME] [OUT]   (default: build/TeskraEarth, a temp folder)
 set -euo pipefail
@@ -79,12 +80,12 @@ if run_one 1024x768 "$out/1024x768" --play; then
 else
     failures=$((failures + 1))
 fi
-for size in 1440x1080 800x600; do
+for size in 1440x1080 1280x800 800x600; do
     run_one "$size" "$out/$size" || failures=$((failures + 1))
 done
 echo "35-accessibility: trees and screenshots in $out"
 if [ -z "${2:-}" ]; then
-    for size in 1024x768 1440x1080 800x600; do
+    for size in 1024x768 1440x1080 1280x800 800x600; do
         for tree in "$out/$size"/*-tree.txt; do
             [ -f "$tree" ] && { echo "--- $size: $(basename "$tree")"; cat "$tree"; }
         done
