@@ -26,6 +26,14 @@
 // before the library was read and while the music plays, and the time a Replay of it takes.
 // --music-in-memory does the same with
 // every sound read into memory, as the player built them before it played long ones from the file.
+//
+//   bench_sound --activation library.sdl
+//
+// The sound steps of one activation as the game runs them (only the cues' sounds kept) on the
+// loopback device: their time, the sounds read, and the resident memory at its peak and after.
+// bench/hostile-sound.sh runs it on the shipped library and on two hostile ones.
+#include "core/Error.h"
+#include "core/SoundCues.h"
 #include "core/SoundLibrary.h"
 #include "sound/DGCSound.h"
 
@@ -42,8 +50,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -152,16 +162,27 @@ int measureIdle(int argc, char** argv, int seconds) {
     return 0;
 }
 
-long residentKiB() {
+long statusKiB(const char* field) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::atol(line.c_str() + 6);
+        if (line.rfind(field, 0) == 0) {
+            return std::atol(line.c_str() + std::strlen(field));
         }
     }
     return 0;
 }
+
+long residentKiB() {
+    return statusKiB("VmRSS:");
+}
+
+long peakResidentKiB() {
+    return statusKiB("VmHWM:");
+}
+
+int appArgc = 0;
+char** appArgv = nullptr;
 
 int measureMusic(int argc, char** argv, bool inMemory) {
     const int seconds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
@@ -186,7 +207,8 @@ int measureMusic(int argc, char** argv, bool inMemory) {
     for (int i = 0; i < 21; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         audio.Replay(cue);
-        replayMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        replayMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     std::sort(replayMs.begin(), replayMs.end());
     runEvents(1000);
@@ -196,14 +218,45 @@ int measureMusic(int argc, char** argv, bool inMemory) {
     std::printf("music cue %d (%s) %5.2f %% of a core over %d s; resident %.1f MiB, %.1f MiB more than "
                 "before the library was read; Replay median %.3f ms%s\n",
                 cue, audio.streamedCount() > 0 ? "played from the file" : "in memory", 100.0 * used / seconds,
-                seconds, residentKiB() / 1024.0, (residentKiB() - before) / 1024.0, replayMs[replayMs.size() / 2],
+                seconds, residentKiB() / 1024.0, (residentKiB() - before) / 1024.0,
+                replayMs[replayMs.size() / 2],
                 audio.isPlaying(cue) ? "" : " (it was not playing at the end)");
+    return 0;
+}
+
+// The sound steps of one activation as the game runs them (only the cues' sounds kept), in this
+// fresh process: their time, and the resident memory at its peak and afterwards.
+int measureActivation(const std::string& fileName) {
+    QCoreApplication app(appArgc, appArgv);
+    sound::DGCSoundLib library;
+    sound::DGCAudio audio(library, sound::SoundDevice::loopback());
+    library.setPlayedSounds({std::begin(core::PlayedCues), std::end(core::PlayedCues)});
+    const long before = residentKiB();
+    const auto t0 = std::chrono::steady_clock::now();
+    std::string error;
+    try {
+        library.LoadFromFile(fileName);
+        audio.setSoundLibrary(library);
+    } catch (const core::Error& e) {
+        error = e.what();
+    }
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("%s: activation %.1f ms, %zu sounds; resident %.1f MiB (peak %.1f MiB), %.1f MiB more than "
+                "before it%s%s\n",
+                fileName.c_str(), ms, library.count(), residentKiB() / 1024.0, peakResidentKiB() / 1024.0,
+                (residentKiB() - before) / 1024.0, error.empty() ? "" : "; error: ", error.c_str());
     return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 2 && std::string(argv[1]) == "--activation") {
+        appArgc = 1;
+        appArgv = argv;
+        return measureActivation(argv[2]);
+    }
     if (argc > 1 && (std::string(argv[1]) == "--music" || std::string(argv[1]) == "--music-in-memory")) {
         return measureMusic(argc, argv, std::string(argv[1]) == "--music-in-memory");
     }

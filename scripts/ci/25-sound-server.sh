@@ -12,6 +12,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 # shellcheck source=../setup.sh
 source "$root/scripts/setup.sh"
+source "$root/scripts/xvfb.sh"
 teskra_install_ci_packages
 teskra_build >/dev/null
 
@@ -43,12 +44,8 @@ peak() {
 # A hash of a rectangle of the screen.
 hash_of() { import -window root -crop "$1" png:- 2>/dev/null | md5sum | cut -d' ' -f1; }
 
-display_file="$tmp/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n 1 "$display_file" | tr -d '[:space:]')"
-[ "$DISPLAY" != ":" ] || fail "Xvfb did not start"
+teskra_start_xvfb 1024x768x24 || fail "Xvfb did not start"
+pids+=("$teskra_xvfb_pid")
 
 teskra_start_pulse "$tmp/pulse"
 python3 "$monitor" record teskra.monitor "$tmp/before" &

@@ -92,9 +92,14 @@ class FileSource : public Source {
                 pos_ += count;
                 return;
             } else {
+                // Straight on from the buffer, the whole buffer; after samples gone past (the
+                // next header may lie far on), a page.
+                const bool straightOn = pos_ == bufferAt_ + bufferLength_;
                 bufferAt_ = pos_;
                 bufferLength_ = 0;
-                bufferLength_ = readSome(buffer_.data(), buffer_.size());
+                bufferLength_ =
+                    readSome(buffer_.data(),
+                             straightOn ? buffer_.size() : std::min<std::size_t>(4096, buffer_.size()));
                 if (bufferLength_ == 0) {
                     readError();
                 }

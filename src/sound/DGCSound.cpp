@@ -15,8 +15,15 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace sound {
 
@@ -387,7 +394,86 @@ void DGCAudio::openDevice(SoundDevice choice) {
     }
 }
 
+namespace {
+
+// The mixer's period: OpenAL mixes this many frames at a time and keeps two of them queued at the
+// sound server. The largest that keeps a click's cue and a turned card's within 60 ms through
+// PulseAudio (bench/click-latency.sh: 95 % within 49 and 56 ms; 1536 frames reach 63 ms, and
+// OpenAL's own 1024 x 3 takes 64 to 68 ms); its null device wakes 68 times a second, not 85.
+constexpr int MixerPeriodFrames = 1280;
+constexpr int MixerPeriods = 2;
+
+// Whether one of the files OpenAL reads its configuration from sets the period itself.
+bool periodConfigured() {
+    std::vector<std::string> files = {"/etc/openal/alsoft.conf"};
+    const char* dirs = std::getenv("XDG_CONFIG_DIRS");
+    std::string list = dirs != nullptr && *dirs != 0 ? dirs : "/etc/xdg";
+    for (std::size_t at = 0; at <= list.size();) {
+        const std::size_t end = std::min(list.find(':', at), list.size());
+        if (end > at) {
+            files.push_back(list.substr(at, end - at) + "/alsoft.conf");
+        }
+        at = end + 1;
+    }
+    const char* home = std::getenv("HOME");
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    if (home != nullptr) {
+        files.push_back(std::string(home) + "/.alsoftrc");
+    }
+    if (configHome != nullptr && *configHome != 0) {
+        files.push_back(std::string(configHome) + "/alsoft.conf");
+    } else if (home != nullptr) {
+        files.push_back(std::string(home) + "/.config/alsoft.conf");
+    }
+    for (const std::string& file : files) {
+        std::ifstream in(file);
+        std::string line;
+        while (std::getline(in, line)) {
+            const std::size_t first = line.find_first_not_of(" \t");
+            if (first != std::string::npos && line.compare(first, 6, "period") == 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// OpenAL reads its configuration once, when the process first opens a device: the game offers its
+// period then, in a configuration of its own (ALSOFT_CONF, read after the others), unless one is
+// given or the machine's or the player's configuration sets a period. Returns the descriptor to
+// close once the device is open, or -1.
+int offerMixerPeriod() {
+    static bool offered = false;
+    if (offered || std::getenv("ALSOFT_CONF") != nullptr || periodConfigured()) {
+        offered = true;
+        return -1;
+    }
+    offered = true;
+    const int fd = ::memfd_create("teskra-alsoft.conf", MFD_CLOEXEC);
+    if (fd < 0) {
+        return -1;
+    }
+    const std::string text = "[general]\nperiod_size=" + std::to_string(MixerPeriodFrames) +
+                             "\nperiods=" + std::to_string(MixerPeriods) + "\n";
+    if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+        ::close(fd);
+        return -1;
+    }
+    ::setenv("ALSOFT_CONF", ("/proc/self/fd/" + std::to_string(fd)).c_str(), 1);
+    return fd;
+}
+
+void withdrawMixerPeriod(int fd) {
+    if (fd >= 0) {
+        ::unsetenv("ALSOFT_CONF"); // read by now; a program started from the game gets none
+        ::close(fd);
+    }
+}
+
+} // namespace
+
 bool DGCAudio::openOutput(const SoundDevice& choice) {
+    const int periodConfig = choice.kind != SoundDevice::Kind::Loopback ? offerMixerPeriod() : -1;
     if (choice.kind != SoundDevice::Kind::Loopback) {
         // How the desktop's mixer names the game: libpulse puts these in the client's properties
         // when OpenAL's sound-server back end connects (its own name would be the program's
@@ -399,6 +485,7 @@ bool DGCAudio::openOutput(const SoundDevice& choice) {
     }
     auto device = std::make_unique<Device>();
     device->device = openOutputDevice(choice, device->renderSamples);
+    withdrawMixerPeriod(periodConfig);
     if (device->device != nullptr) {
         // The game uses no effects: without effect sends, each of OpenAL's voices is smaller
         // (0.75 MiB less for the 256 a context holds) and the mix is the same.
@@ -857,6 +944,14 @@ const DGCAudio::Playable* DGCAudio::playable(int cue) const {
 }
 
 // ---- Resting while nothing plays ----------------------------------------------------------------
+
+int DGCAudio::mixesPerSecond() const {
+    ALCint refresh = 0;
+    if (device_ != nullptr) {
+        alcGetIntegerv(device_->device, ALC_REFRESH, 1, &refresh);
+    }
+    return refresh;
+}
 
 bool DGCAudio::deviceResting() const {
     return device_ != nullptr && device_->resting;

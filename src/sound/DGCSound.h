@@ -114,6 +114,9 @@ class DGCAudio : public core::CuePlayer {
     bool built(int cue) const;
     bool silent() const { return device_ == nullptr; }
 
+    // How many times a second the device mixes a period (0 without a device).
+    int mixesPerSecond() const;
+
     // Whether the output device rests: it is paused while no sound plays (when the device can
     // pause) and resumed at the next cue.
     bool deviceResting() const;
