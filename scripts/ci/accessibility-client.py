@@ -357,7 +357,11 @@ def play_one_player_game(app, out, shot_path, back, use_keys):
     errors_expected = 0
     sets = 0
     turns = 0
+    deadline = time.monotonic() + 600
     while turns < 200:
+        if time.monotonic() > deadline:
+            fail("the game took more than ten minutes")
+            return
         turns += 1
         cards = cards_of(app)
         if not cards:
@@ -411,6 +415,7 @@ def play_one_player_game(app, out, shot_path, back, use_keys):
                         "the turn's result")
         if not said:
             return
+        say("turn %d: cards %s, %r" % (turns, " and ".join("%d (%s)" % (n, known[n]) for n in flipped), said[0]))
         match = known[flipped[0]] == known[flipped[1]]
         if match:
             sets += 1
@@ -453,6 +458,12 @@ def play_one_player_game(app, out, shot_path, back, use_keys):
     say("one-player game: %d sets, %d wrong moves, %d key presses" % (sets, errors_expected, key_presses))
 
 
+def write_events(out):
+    with open(os.path.join(out, "events.txt"), "w", encoding="utf-8") as f:
+        for kind, role, name in events:
+            f.write("%s %s %r\n" % (kind, role, name))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--out", required=True)
@@ -473,7 +484,10 @@ def main():
     check_menu(app, shot, args.assets)
     back = Image(os.path.join(args.assets, "Back.png"))
     if args.play:
-        play_one_player_game(app, args.out, os.path.join(args.out, "board.png"), back, not args.mouse)
+        try:
+            play_one_player_game(app, args.out, os.path.join(args.out, "board.png"), back, not args.mouse)
+        finally:
+            write_events(args.out)
     else:
         start = find(app, "push button", "START")[0]
         click(uncovered_point(extents(start), []))
@@ -481,9 +495,7 @@ def main():
             pump(1.0)
             save_dump(app, os.path.join(args.out, "board-tree.txt"))
             check_cards(cards_of(app), screenshot(os.path.join(args.out, "board.png")), back, 28)
-    with open(os.path.join(args.out, "events.txt"), "w", encoding="utf-8") as f:
-        for kind, role, name in events:
-            f.write("%s %s %r\n" % (kind, role, name))
+    write_events(args.out)
     if failures:
         say("%d checks failed" % len(failures))
         return 1
