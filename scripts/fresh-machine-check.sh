@@ -6,7 +6,7 @@
 #   1. a bare root from `debootstrap --variant=minbase bookworm`, from the Debian mirror in this
 #      machine's apt sources (cached as a tarball under /var/cache/teskra-fresh/);
 #   2. a clone of this checkout's HEAD in it, and `bash test.sh` run there (chroot);
-#   3. `bash run.sh` there under an Xvfb of the root: the game must still run when its menu is
+#   3. `bash run.sh` there under an Xvfb of this machine: the game must still run when its menu is
 #      up, and the screenshot must not be blank;
 #   4. `cpack -G DEB` there: teskra-earth_*.deb and teskra-earth-data_*.deb;
 #   5. a second bare root from the tarball: both packages installed with `apt-get install`,
@@ -223,29 +223,29 @@ test_command() {
     tail -3 "$work/test.log"
 }
 
-# --- stage: bash run.sh under the root's own Xvfb --------------------------------------------
-# The root starts its Xvfb on a display number the server chooses (written out when it is ready),
-# then run.sh; both pids are written out so they can be stopped.
+# --- stage: bash run.sh under an Xvfb of this machine ----------------------------------------
+# The X server runs here, on a display number it chooses among this machine's (a server in the
+# root would not see this machine's lock files, and could take a number another server has); the
+# root sees its socket. The game's pid is written out so it can be stopped.
 run_command() {
+    mkdir -p "$root1/tmp/.X11-unix"
+    teskra_start_xvfb 1024x768x24 || fail "Xvfb did not start"
+    local xvfb_pid="$teskra_xvfb_pid"
+    started+=("$xvfb_pid")
+    local display="$DISPLAY"
+    mount --bind /tmp/.X11-unix "$root1/tmp/.X11-unix"
+    mounted+=("$root1/tmp/.X11-unix")
     cat >"$root1/tmp/run-check.sh" <<EOF
 #!/bin/bash
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>/tmp/xvfb.display >/tmp/xvfb.log 2>&1 &
-echo \$! >/tmp/xvfb.pid
-for i in \$(seq 100); do [ -s /tmp/xvfb.display ] && break; sleep 0.1; done
-display=":\$(head -n 1 /tmp/xvfb.display)"
 cd $checkout
-DISPLAY=\$display ALSOFT_DRIVERS=null bash run.sh >/tmp/run.log 2>&1 &
+DISPLAY=$display ALSOFT_DRIVERS=null bash run.sh >/tmp/run.log 2>&1 &
 echo \$! >/tmp/game.pid
 EOF
     in_root "$root1" bash /tmp/run-check.sh
-    local display
-    display=":$(head -n 1 "$root1/tmp/xvfb.display")"
-    [ "$display" != : ] || fail "the root's Xvfb did not start"
-    local xvfb_pid game_pid
-    # The pids are those of the root's processes; this machine sees them under the same numbers.
-    xvfb_pid="$(cat "$root1/tmp/xvfb.pid")"
+    local game_pid
+    # The pid is that of the root's process; this machine sees it under the same number.
     game_pid="$(cat "$root1/tmp/game.pid")"
-    started+=("$game_pid" "$xvfb_pid")
+    started+=("$game_pid")
     wait_for_window "$display" || fail "run.sh showed no window of the game in 120 s"
     # The menu opens about five seconds after the first window.
     sleep 8
