@@ -328,7 +328,8 @@ start_launcher() {
 launcher_runs() {
     mkdir -p "$root2/tmp/.X11-unix"
     teskra_start_xvfb 1024x768x24 || fail "Xvfb did not start"
-    started+=("$teskra_xvfb_pid")
+    local xvfb_pid="$teskra_xvfb_pid"
+    started+=("$xvfb_pid")
     local display="$DISPLAY"
     mount --bind /tmp/.X11-unix "$root2/tmp/.X11-unix"
     mounted+=("$root2/tmp/.X11-unix")
