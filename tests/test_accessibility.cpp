@@ -258,6 +258,23 @@ TEST_F(AccessibilityTest, CardsNameTheirFacesAndLeaveTheTreeWhenFound) {
               QStringLiteral("1"));
 }
 
+TEST_F(AccessibilityTest, GamesOfTwoSidesSayWhoseTurnItIs) {
+    form->RaGrGame->setItemIndex(2); // player against player
+    form->RaGrCards->setItemIndex(0);
+    form->OKClick();
+    EXPECT_EQ(announcements(), QStringList({"New game: Two Players - 2 Cards. Player One's turn."}));
+    const int a = spotsOf(1).front();
+    const int b = spotsOf(2).front();
+    press(card(a));
+    press(card(b));
+    recorded.clear();
+    form->Timer1->fire();
+    EXPECT_EQ(announcements(), QStringList({"No set. Player Two's turn."}));
+    // The turn label's name is its text.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form->Player)->text(QAccessible::Name),
+              QStringLiteral("Player Two"));
+}
+
 TEST_F(AccessibilityTest, LastSetAnnouncesTheResultAndTheRowsNameTheEntry) {
     startGame();
     for (int face = 1; face <= 14; ++face) {
