@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
@@ -319,6 +320,37 @@ TEST(Painting, AScaledPictureResizedOrMovedPaintsAsAFreshOne) {
             EXPECT_EQ(paintAt(window), expected) << "painted once more";
         }
     }
+}
+
+TEST(Painting, ALargePictureDrawnOneToOneLetsItsPixelsGoWhenIdleAndLooksTheSameAfter) {
+    // The menu's picture (2 MiB decoded) drawn pixel for pixel gives its decoded pixels up a
+    // moment after its last paint; the next paint decodes it again, to the same pixels, and so
+    // does a copy of it. A small picture keeps its pixels.
+    QWidget window;
+    window.resize(1000, 583);
+    auto* menu = new ui::Picture(&window, "menu", QRect(0, 0, 1000, 533));
+    menu->setAutoSize(true);
+    menu->setPictureResource("StorBild1.png");
+    auto* strip = new ui::Picture(&window, "strip", QRect(0, 533, 1000, 50));
+    strip->setAutoSize(true);
+    strip->setPictureResource("Imagemeny.png");
+    window.show();
+    settle();
+    const auto paint = [&window] {
+        QImage screen(window.size(), QImage::Format_RGB32);
+        screen.fill(Qt::magenta);
+        window.render(&screen);
+        return screen;
+    };
+    const QImage first = paint();
+    ASSERT_TRUE(menu->holdsDecodedPixels());
+    QTRY_VERIFY_WITH_TIMEOUT(!menu->holdsDecodedPixels(), 20000);
+    EXPECT_TRUE(strip->holdsDecodedPixels());
+    EXPECT_TRUE(menu->testAttribute(Qt::WA_OpaquePaintEvent));
+    EXPECT_EQ(paint(), first);
+    EXPECT_TRUE(menu->holdsDecodedPixels());
+    QTRY_VERIFY_WITH_TIMEOUT(!menu->holdsDecodedPixels(), 20000);
+    EXPECT_EQ(menu->pixmap().toImage(), ui::pictureResource("StorBild1.png").toImage());
 }
 
 TEST(Painting, EveryAnimationFrameReachesTheScreenExactly) {

@@ -3,6 +3,7 @@
 
 #include "core/SceneScale.h"
 #include "ui/Accessible.h"
+#include "ui/Memory.h"
 #include "ui/ScreenPixels.h"
 
 #include <QApplication>
@@ -183,9 +184,36 @@ void Panel::changeEvent(QEvent* event) {
 }
 
 // ---------------------------------------------------------------------------------------------
+namespace {
+// A resource picture drawn pixel for pixel that holds at least this many decoded bytes (the
+// menu's picture and the world map, 2 MiB each) gives them up this long after its last paint.
+// Each time it has to be decoded again, it waits twice as long (up to a minute): a picture
+// painted now and then (the world map under the turn holder's name) stays decoded while it is.
+constexpr qint64 LargeDecodedBytes = qint64(1) << 20;
+constexpr int IdleReleaseMs = 2000;
+constexpr int LongestIdleReleaseMs = 64000;
+} // namespace
+
 Picture::Picture(QWidget* parent, const QString& name, QRect geometry) : QWidget(parent) {
     setObjectName(name);
     setGeometry(geometry);
+    idleRelease_.setSingleShot(true);
+    idleRelease_.setInterval(IdleReleaseMs);
+    idleRelease_.setTimerType(Qt::CoarseTimer);
+    connect(&idleRelease_, &QTimer::timeout, this, [this] {
+        releaseDecodedPixels();
+        idleReleased_ = true;
+        giveBackFreedMemorySoon();
+    });
+}
+
+void Picture::releaseDecodedPixels() {
+    if (resource_.isEmpty() || pixmap_.isNull() || !pendingResource_.isEmpty()) {
+        return;
+    }
+    released_ = Released{pixmap_.size(), pixmap_.devicePixelRatio(), pixmap_.hasAlphaChannel()};
+    pixmap_ = QPixmap();
+    pendingResource_ = resource_;
 }
 
 void Picture::setStretch(bool on) {
@@ -215,6 +243,7 @@ void Picture::setPictureResource(const QString& fileName) {
     pendingResource_ = fileName;
     resource_ = fileName;
     released_.reset();
+    idleReleased_ = false;
     updateOpaque();
     update();
 }
@@ -243,6 +272,10 @@ const QPixmap& Picture::pixmap() const {
         pixmap_ = pictureResource(pendingResource_);
         pendingResource_.clear();
         released_.reset();
+        if (idleReleased_) {
+            idleReleased_ = false;
+            idleRelease_.setInterval(std::min(idleRelease_.interval() * 2, LongestIdleReleaseMs));
+        }
         // Decoded at its first paint or copy (a picture that lies under an opaque one is never
         // decoded): from the next paint on it paints as opaque when it is.
         auto* self = const_cast<Picture*>(this);
@@ -347,6 +380,10 @@ void Picture::paintEvent(QPaintEvent* event) {
         const QPixmap shown = pixmap();
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawPixmap(QRectF(QPointF(0, 0), logical), shown, shown.rect());
+        if (pixelForPixel && !resource_.isEmpty() &&
+            qint64(shown.width()) * shown.height() * (shown.depth() / 8) >= LargeDecodedBytes) {
+            idleRelease_.start();
+        }
         return;
     }
     // A still picture whose pixels differ from the screen's is scaled once per picture and
@@ -359,13 +396,9 @@ void Picture::paintEvent(QPaintEvent* event) {
     }
     const QPixmap shown = pixmap();
     p.drawPixmap(place.offset, scaledForScreen(shown, place.pixels, place.ratio));
-    if (!resource_.isEmpty()) {
-        // Only the scaled copy is drawn from now on: a picture of the game's own files gives up
-        // its decoded pixels, and decodes them again if it is ever asked for them.
-        released_ = Released{shown.size(), shown.devicePixelRatio(), shown.hasAlphaChannel()};
-        pixmap_ = QPixmap();
-        pendingResource_ = resource_;
-    }
+    // Only the scaled copy is drawn from now on: a picture of the game's own files gives up its
+    // decoded pixels, and decodes them again if it is ever asked for them.
+    releaseDecodedPixels();
 }
 
 void Picture::mousePressEvent(QMouseEvent* event) {

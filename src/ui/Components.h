@@ -108,6 +108,8 @@ class Picture : public QWidget {
     void setAnimation(const QString& resource);
     // The animation once it has been shown (null before).
     Animation* animation() const { return animation_.get(); }
+    // Whether the decoded pixels of its picture are in memory now (for checks).
+    bool holdsDecodedPixels() const { return !pixmap_.isNull(); }
 
     void setHandCursor(bool on);
     void setOnClick(Handler handler) { onClick_ = std::move(handler); }
@@ -131,6 +133,8 @@ class Picture : public QWidget {
     void updateOpaque();
     // The picture smooth-scaled to a size in screen pixels, once per picture and size.
     const QPixmap& scaledForScreen(const QPixmap& source, QSize target, qreal dpr);
+    // A resource picture gives up its decoded pixels; the next paint or copy decodes them again.
+    void releaseDecodedPixels();
 
     mutable QPixmap pixmap_;
     QPixmap stretched_;
@@ -145,6 +149,10 @@ class Picture : public QWidget {
         bool alpha = false;
     };
     mutable std::optional<Released> released_;
+    // A large resource picture drawn pixel for pixel lets its decoded pixels go a while after
+    // its last paint (it is seldom painted again: the screen keeps what it showed).
+    mutable QTimer idleRelease_;
+    mutable bool idleReleased_ = false; // its pixels went for that: decoded again, it waits longer
     QString movieResource_;
     std::unique_ptr<Animation> animation_;
     bool autoSize_ = false;
