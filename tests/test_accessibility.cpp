@@ -275,6 +275,26 @@ TEST_F(AccessibilityTest, GamesOfTwoSidesSayWhoseTurnItIs) {
               QStringLiteral("Player Two"));
 }
 
+TEST_F(AccessibilityTest, TheComputersCardsAreAnnouncedAsTheyTurn) {
+    form->RaGrGame->setItemIndex(1); // against the computer
+    form->RaGrCards->setItemIndex(0);
+    form->OKClick();
+    press(card(spotsOf(1).front()));
+    press(card(spotsOf(2).front()));
+    form->Timer1->fire();
+    ASSERT_TRUE(form->TimerComp->enabled());
+    recorded.clear();
+    QStringList expected;
+    for (int tick = 0; tick < 2; ++tick) {
+        form->TimerComp->fire();
+        const int spot = form->GameState.TurnSpots[tick + 1];
+        expected << QStringLiteral("Computer turns Card %1, %2.").arg(spot).arg(placeOf(spot));
+        EXPECT_EQ(card(spot)->text(QAccessible::Name),
+                  QStringLiteral("Card %1, %2").arg(spot).arg(placeOf(spot)));
+    }
+    EXPECT_EQ(announcements(), expected);
+}
+
 TEST_F(AccessibilityTest, LastSetAnnouncesTheResultAndTheRowsNameTheEntry) {
     startGame();
     for (int face = 1; face <= 14; ++face) {

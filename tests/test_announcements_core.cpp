@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader says when a game starts and when a turn is resolved.
 #include "core/Announcements.h"
+#include "core/Captions.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,20 @@ TEST(AnnouncementsCore, NewGamesSayTheirTitleAndWhoBegins) {
     EXPECT_EQ(core::startAnnouncement(GameType::AgainstComputer, "Player/Computer Level 3 - 2 Cards  ",
                                       Holder::PlayerOne),
               "New game: Player/Computer Level 3 - 2 Cards. Player One's turn.");
+}
+
+TEST(AnnouncementsCore, CardsAreNamedByTheirNumberAndPlace) {
+    EXPECT_EQ(core::cardName(7, ""), "Card 7, face down");
+    EXPECT_EQ(core::cardName(28, "Paris, France"), "Card 28, Paris, France");
+    EXPECT_EQ(core::computerCardAnnouncement(3, "Hogsby, Sweden"), "Computer turns Card 3, Hogsby, Sweden.");
+
+    core::GameState state;
+    state.CardFace[5] = 2;
+    state.FaceSlots[2].PictureNo = 31;
+    EXPECT_EQ(core::spotPlace(state, 5), core::photoPlace(31));
+    EXPECT_EQ(core::spotPlace(state, 6), "") << "a spot without a card";
+    EXPECT_EQ(core::spotPlace(state, 0), "");
+    EXPECT_EQ(core::spotPlace(state, 29), "");
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 
 #include "app/KeyFocus.h"
 #include "app/TeskraEarthunit.h"
-#include "core/Captions.h"
+#include "core/Announcements.h"
 #include "ui/Accessible.h"
 
 #include <QAccessibleActionInterface>
@@ -397,17 +397,9 @@ QString labelText(const QLabel* label) {
 }
 
 QString cardName(const TForm1& form, int spot) {
-    if (form.Panel[spot]->bevelInner() == ui::Bevel::Lowered) {
-        const int face = form.GameState.CardFace[spot];
-        if (face >= 1 && face <= core::MaxFaces) {
-            const int photo = form.GameState.FaceSlots[face].PictureNo;
-            const std::string_view place = core::photoPlace(photo);
-            return QStringLiteral("Card %1, %2")
-                .arg(spot)
-                .arg(QString::fromUtf8(place.data(), static_cast<qsizetype>(place.size())));
-        }
-    }
-    return QStringLiteral("Card %1, face down").arg(spot);
+    const bool faceUp = form.Panel[spot]->bevelInner() == ui::Bevel::Lowered;
+    const std::string_view place = faceUp ? core::spotPlace(form.GameState, spot) : std::string_view();
+    return QString::fromStdString(core::cardName(spot, place));
 }
 
 void describeWidgets(Tree& t) {

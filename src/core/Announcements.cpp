@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Announcements.h"
 
+#include "core/Captions.h"
+
 namespace core {
 
 namespace {
@@ -28,6 +30,30 @@ std::string sentence(std::string_view text) {
 }
 
 } // namespace
+
+std::string cardName(int spot, std::string_view place) {
+    std::string name("Card ");
+    name.append(std::to_string(spot)).append(", ");
+    name.append(place.empty() ? std::string_view("face down") : place);
+    return name;
+}
+
+std::string_view spotPlace(const GameState& state, int spot) {
+    if (spot < 1 || spot > SpotCount) {
+        return {};
+    }
+    const int face = state.CardFace[spot];
+    if (face < 1 || face > MaxFaces) {
+        return {};
+    }
+    return photoPlace(state.FaceSlots[face].PictureNo);
+}
+
+std::string computerCardAnnouncement(int spot, std::string_view place) {
+    std::string said("Computer turns ");
+    said.append(cardName(spot, place)).append(".");
+    return said;
+}
 
 std::string startAnnouncement(GameType gameType, std::string_view title, Holder holder) {
     std::string said("New game: ");

@@ -252,6 +252,8 @@ void TForm1::TimerCompTimer() {
     const int spot = core::nextComputerCard(GameState, RaGrLevel->itemIndex(), Random);
     TESKRA_ASSERT(spot >= 1 && spot <= core::SpotCount && !Panel[spot]->isHidden());
     ImageClick(spot);
+    // A player hears the computer's cards as others would see them turn.
+    ui::announce(text(core::computerCardAnnouncement(spot, core::spotPlace(GameState, spot))));
 }
 
 // ---- Timer steps (the table beside the timers in TeskraEarthunit.h) ---------------------------
