@@ -3,8 +3,8 @@
 # The sound steps of an activation and the game's start-up with a hostile snd.sdl beside the
 # shipped one: 2 000 000 one-byte sounds (86 MiB), and 8 192 sounds of 512 KiB in a sparse file
 # (4 GiB, a few MiB on disk). For each: bench_sound --activation (time, peak and resident memory
-# of the sound steps) and bench_startup run in a folder holding it (start-up to the menu and the
-# resident memory then), on OpenAL's null device.
+# of the sound steps), bench_startup run in a folder holding it (start-up to the menu and the
+# resident memory then) and the game itself six seconds in, on OpenAL's null device.
 #
 #   bench/hostile-sound.sh        (after a build: bash test.sh)
 set -euo pipefail
@@ -38,7 +38,15 @@ EOF
 for name in shipped one-byte sparse; do
     echo "== $name: $(du -h --apparent-size "$tmp/$name/snd.sdl" | cut -f1) ($(du -h "$tmp/$name/snd.sdl" | cut -f1) on disk)"
     "$build/bench_sound" --activation "$tmp/$name/snd.sdl" 2>/dev/null | sed "s|$tmp/||"
-    # A box opens for the one-byte sounds ("CreateSoundBuffer Failed"); start-up goes on beneath it.
     (cd "$tmp/$name" && QT_QPA_PLATFORM=offscreen ALSOFT_DRIVERS=null "$build/bench_startup" 2>/dev/null) |
         grep -E "start to main window|resident"
+    # The game itself six seconds in (the menu open, or for the one-byte sounds the box
+    # "CreateSoundBuffer Failed" waiting for its OK): resident memory now and at its peak.
+    (cd "$tmp/$name" && QT_QPA_PLATFORM=offscreen ALSOFT_DRIVERS=null exec "$build/TeskraEarth" 2>/dev/null) &
+    game=$!
+    sleep 6
+    echo "the game at 6 s: resident $(awk '/VmRSS/ {printf "%.1f", $2 / 1024}' /proc/$game/status) MiB," \
+        "peak $(awk '/VmHWM/ {printf "%.1f", $2 / 1024}' /proc/$game/status) MiB"
+    kill "$game"
+    wait "$game" 2>/dev/null || true
 done
