@@ -6,7 +6,8 @@
 #   - the desktop's mixer names the game: "Teskra Earth", its icon, role game (pactl);
 #   - sound before the server is killed;
 #   - while it is away the game answers (a click on the menu changes the screen) and says once
-#     on standard error that the device went away, no box opens;
+#     on standard error that the device went away, no box opens; the new server's sink stays
+#     silent until its socket takes the game's server address;
 #   - sound again within 2 s of the server's return, the music going on, named as before.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -102,6 +103,8 @@ kill -0 "$game" 2>/dev/null || fail "the game ended while the server was away"
 python3 "$monitor" click 77 123 >/dev/null
 sleep 1
 grep -q "the sound device went away" "$tmp/game.log" || fail "the game did not notice the server going away"
+windows="$(xdotool search --onlyvisible --name 'Teskra Dunmira' 2>/dev/null | wc -l)"
+[ "$windows" = 1 ] || fail "$windows windows of the game are shown while the server is away (a box opened?)"
 echo "sound-server: while the server is away the game answers clicks"
 
 # The server returns. It starts on a socket of its own, and the recording of its sink is under
@@ -113,10 +116,13 @@ recorder=$!
 pids+=("$recorder")
 for _ in $(seq 200); do [ -s "$tmp/after.times" ] && break; sleep 0.025; done
 [ -s "$tmp/after.times" ] || fail "the recording of the new server did not start"
+sleep 0.5
 mv "$tmp/pulse/native.new" "$tmp/pulse/native"
 back="$(ms)"
 export PULSE_SERVER="unix:$tmp/pulse/native"
 sleep 3
+# Silence on the new server until the game can reach it.
+[ "$(peak "$tmp/after" 0 "$back")" -le 2 ] || fail "the new server played something before the game reached it"
 onset="$(python3 "$monitor" onset "$tmp/after" "$back" "$(ms)" 1000)"
 [ "$onset" != none ] || fail "no sound after the server came back"
 delay="$(echo "$onset - $back" | bc)"
