@@ -403,8 +403,8 @@ TEST(SoundLibraryFile, ReadingAgainClosesTheFileTheOldSoundsPlayedFrom) {
 } // namespace
 
 // The game keeps only the sounds its cues play. A library of a great many sounds, or of many
-// large ones, costs the game no more memory than its cues' own sounds (the red team's 2 000 000
-// one-byte sounds held 522 MiB, 8 192 sounds of 512 KiB 4.3 GiB), and every check of the format
+// large ones, costs the game no more memory than its cues' own sounds (2 000 000
+// one-byte sounds once held 522 MiB, 8 192 sounds of 512 KiB 4.3 GiB), and every check of the format
 // still applies to every sound: a library read that way gives the same errors, at the same step,
 // as one read whole.
 namespace {
