@@ -7,7 +7,10 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -427,4 +430,70 @@ TEST(ErrorReport, BoxBelongsToTheProgramWindowAndStaysInFront) {
     ui::setBoxOwner(nullptr);
     EXPECT_TRUE(checked);
     EXPECT_EQ(closer.texts(), QStringList{"Cannot open file snd.sdl."});
+}
+
+// Where the compositor keeps a full-screen window above every other window (Wayland), the box of
+// a full-screen window is drawn inside it, at its centre, and is still modal by itself: a click
+// or a key meant for the window behind does nothing, Return closes it, then the window works again.
+TEST(ErrorReport, BoxInsideAFullScreenWindowIsCentredModalAndClosesWithReturn) {
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Teskra Dunmira"));
+    window.setGeometry(0, 0, 1024, 768);
+    auto* button = new QPushButton(QStringLiteral("Quit"), &window);
+    button->setGeometry(20, 20, 100, 30);
+    int pressed = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++pressed; });
+    window.setWindowState(Qt::WindowFullScreen);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    button->setFocus();
+    ui::setBoxOwner(&window);
+    ui::setBoxesInsideFullScreenWindow(true);
+
+    QString text;
+    bool closedByReturn = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(ui::openBox());
+        ASSERT_NE(box, nullptr);
+        // Whatever fails below, the box closes and the test goes on.
+        const auto close = qScopeGuard([box, &closedByReturn] {
+            if (!closedByReturn) {
+                box->done(0);
+            }
+        });
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_FALSE(box->isWindow());
+        EXPECT_EQ(box->parentWidget(), &window);
+        EXPECT_EQ(box->geometry().center(), window.rect().center()) << "the box is not centred";
+        EXPECT_GT(box->width(), 100);
+        text = box->text();
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+        EXPECT_EQ(pressed, 0) << "the window behind the box took a click";
+        // The keyboard's focus goes to the box's button, and comes back to it when something
+        // behind takes it.
+        ASSERT_EQ(box->buttons().size(), 1);
+        QAbstractButton* ok = box->buttons().constFirst();
+        const auto focusComesToOk = [ok] {
+            for (int i = 0; i < 100 && !ok->hasFocus(); ++i) {
+                QTest::qWait(10);
+            }
+            return ok->hasFocus();
+        };
+        EXPECT_TRUE(focusComesToOk());
+        button->setFocus();
+        EXPECT_TRUE(focusComesToOk());
+        QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+        closedByReturn = !box->isVisible();
+    });
+    ui::runHandler([] { throw std::runtime_error("Cannot open file snd.sdl"); });
+    ui::setBoxesInsideFullScreenWindow(false);
+    ui::setBoxOwner(nullptr);
+    EXPECT_EQ(text, "Cannot open file snd.sdl.");
+    EXPECT_TRUE(closedByReturn) << "Return did not close the box";
+    EXPECT_EQ(pressed, 0);
+    EXPECT_EQ(ui::openBox(), nullptr);
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+    EXPECT_EQ(pressed, 1) << "the window takes no clicks after the box closed";
 }

@@ -9,6 +9,11 @@
 # - The menu is drawn full screen over weston's panel: the panel's strip is gone (its pixels are
 #   the game's), and the menu strip is pixel for pixel the one the game draws full screen under
 #   X (Xvfb with openbox, a run beside), so the scene is at scale 1 from the screen's corner.
+# - The error box is in front: started without snd.sdl, the game opens "Cannot open file snd.sdl."
+#   over the full-screen game, which keeps drawing; five screenshots over 2 s each show the box
+#   (a light panel of its size at the screen's centre, the error icon's red) where the menu has
+#   none. On weston's X11 back end (below), which has a seat, a click on QUIT behind the box does
+#   nothing and Return closes the box.
 # - The cursor: headless weston has no pointer, so a second weston runs on its X11 back end (a
 #   window in an Xvfb, whose pointer xdotool moves in). Over empty space the game shows the arrow,
 #   over START another cursor (the pointing hand): the cursor's bright outline, found against
@@ -133,6 +138,53 @@ if [ -f "$work/menu.png" ] && [ -f "$work/desktop.png" ]; then
 fi
 kill "$game_pid" 2>/dev/null || true
 
+# ---- The error box in front: a start without snd.sdl opens "Cannot open file snd.sdl." over the
+# full-screen game, which keeps drawing (weston restacks a full-screen window at each of its
+# commits). Several screenshots, once the loading window is gone, must each show the box: a
+# light panel of the box's size at the screen's centre, with the error icon's red at its left,
+# where the menu (the X run's screenshot) has neither.
+# light SHOT GEOMETRY: the percentage of near-white pixels; red SHOT GEOMETRY: pure red pixels.
+light() {
+    convert "$1" -crop "$2" +repage -colorspace gray -threshold 85% -format '%[fx:round(100*mean)]' info:
+}
+red() {
+    convert "$1" -crop "$2" +repage -fx 'r>0.75&&g<0.35&&b<0.35' -format '%[fx:round(mean*w*h)]' info:
+}
+# box_in_front SHOT: empty when the box is there, else what is wrong. The box is about 218 x 79.
+box_in_front() {
+    local inner sides red_icon
+    inner="$(light "$1" 180x50+422+359)"
+    sides="$(($(light "$1" 24x60+366+354) + $(light "$1" 24x60+634+354) + $(light "$1" 160x16+432+318) + $(light "$1" 160x16+432+434)))"
+    red_icon="$(red "$1" 40x40+405+348)"
+    if [ "$inner" -lt 70 ] || [ "$sides" -gt 30 ] || [ "$red_icon" -lt 100 ]; then
+        echo "centre $inner % light (box: 70 or more), around it $sides (at most 30), $red_icon red pixels of the icon (100 or more)"
+    fi
+}
+[ -z "$(box_in_front "$work/x-menu.png")" ] && fail "the box check finds a box on the menu without one"
+mkdir "$work/bare"
+(cd "$work/bare" && exec env ALSOFT_DRIVERS=null QT_QPA_PLATFORM=wayland "$game") >"$work/game-bare.log" 2>&1 &
+game_pid=$!
+started+=("$game_pid")
+sleep 5 # the main window shown, the loading window hidden again, the box open
+box_shots=0
+box_missing=""
+for shot in 1 2 3 4 5; do
+    screenshot "$work/box-$shot.png" || continue
+    box_shots=$((box_shots + 1))
+    wrong="$(box_in_front "$work/box-$shot.png")"
+    [ -z "$wrong" ] || box_missing="$box_missing; screenshot $shot: $wrong"
+    sleep 0.3
+done
+kill -0 "$game_pid" 2>/dev/null || fail "the game without snd.sdl has ended"
+if [ "$box_shots" -lt 5 ]; then
+    fail "weston-screenshooter made $box_shots of 5 screenshots of the box"
+elif [ -n "$box_missing" ]; then
+    fail "the error box is not in front of the full-screen game${box_missing}"
+else
+    echo "17-wayland: the error box is in front of the full-screen game in 5 screenshots over 2 s"
+fi
+kill "$game_pid" 2>/dev/null || true
+
 # ---- The cursor, under weston's X11 back end in an Xvfb larger than its window.
 teskra_start_xvfb 1100x800x24 || { echo "17-wayland: Xvfb did not start" >&2; exit 1; }
 started+=("$teskra_xvfb_pid")
@@ -182,7 +234,39 @@ else
     fail "no screenshots of the cursor"
 fi
 
-[ -z "${TESKRA_WAYLAND_SHOTS:-}" ] || cp "$work"/menu.png "$work"/loading-shown.png "$TESKRA_WAYLAND_SHOTS"/ 2>/dev/null || true
+kill "$game_pid" 2>/dev/null || true
+
+# ---- The box by mouse and keyboard, on this weston with its seat: a click on QUIT behind the
+# box does nothing (the box is modal), Return closes the box (each of the start's boxes).
+mkdir "$work/bare-x11"
+(cd "$work/bare-x11" && exec env ALSOFT_DRIVERS=null QT_QPA_PLATFORM=wayland "$game") >"$work/game-bare-x11.log" 2>&1 &
+game_pid=$!
+started+=("$game_pid")
+sleep 5
+xdotool mousemove 960 122 click 1 # QUIT
+sleep 0.5
+screenshot "$work/box-x11.png" || fail "no screenshot of the box on weston's X11 back end"
+wrong="$(box_in_front "$work/box-x11.png" 2>/dev/null || echo "no screenshot")"
+[ -z "$wrong" ] || fail "on weston's X11 back end the error box is not in front ($wrong)"
+kill -0 "$game_pid" 2>/dev/null || fail "a click on QUIT behind the box ended the game"
+xdotool mousemove 500 600
+returns=0
+while [ "$returns" -lt 4 ] && [ -z "$(box_in_front "$work/box-x11.png" 2>/dev/null || echo gone)" ]; do
+    xdotool key Return
+    returns=$((returns + 1))
+    sleep 0.7
+    screenshot "$work/box-x11.png" || rm -f "$work/box-x11.png"
+done
+if [ -n "$wrong" ]; then
+    : # no box to close
+elif [ -f "$work/box-x11.png" ] && [ -n "$(box_in_front "$work/box-x11.png")" ]; then
+    echo "17-wayland: the box took no click behind it, and closed by Return ($returns pressed)"
+else
+    fail "Return did not close the error box ($returns pressed)"
+fi
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended when its boxes closed"
+
+[ -z "${TESKRA_WAYLAND_SHOTS:-}" ] || cp "$work"/menu.png "$work"/loading-shown.png "$work"/box-3.png "$TESKRA_WAYLAND_SHOTS"/ 2>/dev/null || true
 
 if [ "$failures" -ne 0 ]; then
     exit 1

@@ -5,6 +5,7 @@
 #include "app/TeskraEarthunit.h"
 #include "core/Announcements.h"
 #include "ui/Accessible.h"
+#include "ui/Handler.h"
 
 #include <QAccessibleActionInterface>
 #include <QAccessibleObject>
@@ -148,7 +149,7 @@ bool pressable(const QWidget* widget) {
     if (widget == nullptr || !widget->isVisible() || !widget->isEnabled()) {
         return false;
     }
-    const QWidget* modal = QApplication::activeModalWidget();
+    const QWidget* modal = ui::openBox();
     return modal == nullptr || modal->isAncestorOf(widget);
 }
 

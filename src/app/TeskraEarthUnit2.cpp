@@ -5,6 +5,7 @@
 #include "app/SceneScale.h"
 #include "app/TeskraEarthunit.h"
 #include "ui/Fonts.h"
+#include "ui/Handler.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -105,7 +106,7 @@ void TForm2::ShowCentred() {
     // An open box stays in front. Its stay-on-top hint is not enough where the main window is
     // full screen: the window manager then keeps the main window's transient windows, this one
     // and the box alike, in the full-screen layer, in the order they were raised.
-    if (QWidget* box = QApplication::activeModalWidget(); box != nullptr && box != this) {
+    if (QWidget* box = ui::openBox(); box != nullptr && box != this) {
         box->raise();
     }
 }

@@ -37,6 +37,14 @@ QWidget* boxOwner();
 // box owner, in front of the program's windows.
 void prepareBox(QMessageBox& box);
 
+// The message box open in front, or nullptr: the active modal window, or a box drawn inside
+// its full-screen window (see below).
+QWidget* openBox();
+
+// On Wayland a box of a full-screen window is drawn inside that window, where nothing can
+// cover it, and keeps its modality by itself. Tests turn this on on other platforms.
+void setBoxesInsideFullScreenWindow(bool on);
+
 // Errors shown while recording was on, oldest first. Off by default: the game itself keeps no
 // message longer than its box; tests turn it on to see what was shown.
 void setErrorRecording(bool on);
