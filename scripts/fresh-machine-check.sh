@@ -227,14 +227,20 @@ test_command() {
 # The X server runs here, on a display number it chooses among this machine's (a server in the
 # root would not see this machine's lock files, and could take a number another server has); the
 # root sees its socket. The game's pid is written out so it can be stopped.
-run_command() {
-    mkdir -p "$root1/tmp/.X11-unix"
+# Starts a 1024 x 768 Xvfb here whose socket the given root sees; teskra_xvfb_pid and DISPLAY
+# name it.
+xvfb_for_root() {
+    local root="$1"
+    mkdir -p "$root/tmp/.X11-unix"
     teskra_start_xvfb 1024x768x24 || fail "Xvfb did not start"
-    local xvfb_pid="$teskra_xvfb_pid"
-    started+=("$xvfb_pid")
-    local display="$DISPLAY"
-    mount --bind /tmp/.X11-unix "$root1/tmp/.X11-unix"
-    mounted+=("$root1/tmp/.X11-unix")
+    started+=("$teskra_xvfb_pid")
+    mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
+    mounted+=("$root/tmp/.X11-unix")
+}
+
+run_command() {
+    xvfb_for_root "$root1"
+    local xvfb_pid="$teskra_xvfb_pid" display="$DISPLAY"
     cat >"$root1/tmp/run-check.sh" <<EOF
 #!/bin/bash
 cd $checkout
@@ -326,13 +332,8 @@ start_launcher() {
 }
 
 launcher_runs() {
-    mkdir -p "$root2/tmp/.X11-unix"
-    teskra_start_xvfb 1024x768x24 || fail "Xvfb did not start"
-    local xvfb_pid="$teskra_xvfb_pid"
-    started+=("$xvfb_pid")
-    local display="$DISPLAY"
-    mount --bind /tmp/.X11-unix "$root2/tmp/.X11-unix"
-    mounted+=("$root2/tmp/.X11-unix")
+    xvfb_for_root "$root2"
+    local xvfb_pid="$teskra_xvfb_pid" display="$DISPLAY"
     local data="$root2/home/player/.local/share/teskra-earth"
 
     # First start: no high-score file yet. The menu shows; the list shows the layout's dots.
