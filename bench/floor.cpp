@@ -15,7 +15,9 @@
 // the benchmark passes the game's). Meanwhile OpenAL Soft (ALSOFT_DRIVERS=null gives its null
 // device) plays the menu music (cue 10) of FILE (default snd.sdl in the working folder) from
 // the file, as the game does: four half-second buffers refilled by a 500 ms timer, the context
-// without effect sends or output limiter. --no-sound and --no-window leave one half out.
+// without effect sends or output limiter, and the mixer period the game offers OpenAL
+// (1280 x 2 frames, sound/DGCSound.cpp; as there, not when ALSOFT_CONF is set already).
+// --no-sound and --no-window leave one half out.
 #include "core/SoundBuild.h"
 #include "core/SoundCues.h"
 #include "core/SoundLibrary.h"
@@ -33,9 +35,12 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <unistd.h>
+
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -180,7 +185,21 @@ class Music {
             std::fprintf(stderr, "bench_floor: %s\n", e.what());
             return false;
         }
+        // The game's period, offered in a configuration of its own as the game offers it.
+        const bool offer = std::getenv("ALSOFT_CONF") == nullptr;
+        const std::string conf = "/tmp/bench_floor-" + std::to_string(::getpid()) + ".conf";
+        if (offer) {
+            if (std::FILE* f = std::fopen(conf.c_str(), "w")) {
+                std::fputs("[general]\nperiod_size=1280\nperiods=2\n", f);
+                std::fclose(f);
+                ::setenv("ALSOFT_CONF", conf.c_str(), 1);
+            }
+        }
         device_ = alcOpenDevice(nullptr);
+        if (offer) {
+            ::unsetenv("ALSOFT_CONF");
+            std::remove(conf.c_str());
+        }
         if (device_ == nullptr) {
             return false;
         }
