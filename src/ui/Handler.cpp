@@ -144,7 +144,9 @@ class BoxesInside : public QObject {
         (button != nullptr ? button : box)->setFocus(Qt::OtherFocusReason);
     }
 
-    QList<QPointer<QMessageBox>> open_;
+    // Held as widgets: a box being taken down is no longer a QMessageBox while its parts go,
+    // and events of those parts still pass through the filter.
+    QList<QPointer<QWidget>> open_;
 };
 
 // The box drawn inside WINDOW: a framed panel in the desktop's own colours and font, not the
