@@ -48,7 +48,7 @@ layout_scale=""
 [ "$(id -u)" -eq 0 ] && nice_level=-10
 peer_bin=/usr/games/gcompris-qt
 
-usage() { awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; }
+usage() { awk 'NR > 2 && !/^#/ { exit } NR > 2 { sub(/^# ?/, ""); print }' "$0"; }
 while [ $# -gt 0 ]; do
     case "$1" in
     --rounds) rounds="$2"; shift 2 ;;

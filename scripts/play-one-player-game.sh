@@ -16,7 +16,7 @@
 # OUT-DIR/play-stuck.png and fails. Needs python3, xdotool and ImageMagick.
 set -euo pipefail
 
-[ $# -ge 2 ] || { sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
+[ $# -ge 2 ] || { sed -n '3,17p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export PLAY_DISPLAY="$1" PLAY_OUT="$2" PLAY_NAME="${3:-Player}" PLAY_PICTURES="$repo/assets/pictures"
 mkdir -p "$PLAY_OUT"
