@@ -146,7 +146,7 @@ set(teskra_game_description
   "computer at five levels of memory. Between games a slideshow shows the fifty"
   "places with their captions, and music and sounds go with the play."
   ""
-  "The game fills the screen and is played with the mouse.")
+  "The game fills the screen and is played with the mouse or the keyboard.")
 set(teskra_data_description
   "memory card game with pictures of places around the world - data"
   "Teskra Earth is a memory card game: up to 28 face-down cards lie over a map of"

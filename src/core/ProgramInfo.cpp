@@ -22,7 +22,8 @@ std::string helpText() {
            "Teskra Earth " +
            programVersion() +
            ", a memory card game with pictures of places\n"
-           "around the world. It fills the screen and is played with the mouse.\n"
+           "around the world. It fills the screen and is played with the mouse or the\n"
+           "keyboard.\n"
            "\n"
            "  --scale=F   draw the scene, laid out for 1024 x 768, at F times that size\n"
            "              (--scale=1: pixel for pixel) instead of the largest that fits\n"
