@@ -365,6 +365,38 @@ TEST_F(AccessibilityTest, PressesKeepTheClicksLocks) {
     EXPECT_TRUE(announcements().contains(QStringLiteral("The box.")));
 }
 
+TEST_F(AccessibilityTest, AnErrorBoxReadsAsAnAlertWhoseOKIsPressedWhereItIsSeen) {
+    bool inspected = false;
+    testing_support::BoxCloser closer([&inspected](const testing_support::BoxCloser::Box&) {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(box);
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
+        EXPECT_EQ(alert->text(QAccessible::Description), QStringLiteral("The box."));
+        EXPECT_EQ(alert->rect(), ui::screenRect(box, box->rect()));
+        QAccessibleInterface* ok = nullptr;
+        for (QAccessibleInterface* node : descendants(alert)) {
+            SCOPED_TRACE(node->text(QAccessible::Name).toStdString());
+            // Every part stands where it is seen, inside the box.
+            EXPECT_TRUE(alert->rect().contains(node->rect())) << node->role();
+            if (node->role() == QAccessible::StaticText) {
+                EXPECT_EQ(node->text(QAccessible::Name), QStringLiteral("The box."));
+            }
+            if (node->role() == QAccessible::PushButton) {
+                ok = node;
+            }
+        }
+        ASSERT_NE(ok, nullptr);
+        EXPECT_EQ(ok->text(QAccessible::Name), QStringLiteral("OK"));
+        inspected = true;
+        press(ok);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "its OK closes the box";
+    });
+    ui::showError(QStringLiteral("The box"));
+    EXPECT_TRUE(inspected);
+}
+
 TEST_F(AccessibilityTest, TheKeyboardFocusIsTheFocusAssistiveTechnologyFollows) {
     QApplication::processEvents();
     struct Step {

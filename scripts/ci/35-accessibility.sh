@@ -32,9 +32,12 @@ trap cleanup EXIT
 run_one() {
     local size="$1" dir="$2"
     shift 2
-    local run="$work/run-$size"
+    local run="$work/run-$(basename "$dir")"
     mkdir -p "$run/game" "$dir"
-    cp "$root/assets/snd.sdl" "$run/game/"
+    # --box: a start without the sound library, whose error box the client reads.
+    if [ "${1:-}" != --box ]; then
+        cp "$root/assets/snd.sdl" "$run/game/"
+    fi
     dbus-run-session -- bash -s "$game" "$size" "$run" "$dir" "$root" "$@" <<'EOF'
 set -euo pipefail
 game="$1" size="$2" run="$3" dir="$4" root="$5"
@@ -83,9 +86,14 @@ fi
 for size in 1440x1080 1280x800 800x600; do
     run_one "$size" "$out/$size" || failures=$((failures + 1))
 done
+# An error box where the scene is scaled up and where it is shrunk: read where it is seen,
+# closed by its OK.
+for size in 1440x1080 800x600; do
+    run_one "$size" "$out/$size-box" --box || failures=$((failures + 1))
+done
 echo "35-accessibility: trees and screenshots in $out"
 if [ -z "${2:-}" ]; then
-    for size in 1024x768 1440x1080 1280x800 800x600; do
+    for size in 1024x768 1440x1080 1280x800 800x600 1440x1080-box 800x600-box; do
         for tree in "$out/$size"/*-tree.txt; do
             [ -f "$tree" ] && { echo "--- $size: $(basename "$tree")"; cat "$tree"; }
         done

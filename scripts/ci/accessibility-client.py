@@ -464,18 +464,58 @@ def write_events(out):
             f.write("%s %s %r\n" % (kind, role, name))
 
 
+def check_error_box(app, out):
+    """The box of a start without snd.sdl: an alert with its text, standing where the screenshot
+    shows it (a light box over the dark screen), its OK a button inside it that closes it."""
+    alerts = wait_for(lambda: find(app, "alert"), 30, "the error box")
+    if not alerts:
+        return
+    pump(1.0)
+    save_dump(app, os.path.join(out, "box-tree.txt"))
+    alert = alerts[0]
+    check(alert.get_description() == "Cannot open file snd.sdl.",
+          "the box says %r" % alert.get_description())
+    shot = screenshot(os.path.join(out, "box.png"))
+    x, y, w, h = extents(alert)
+    check(w > 100 and h > 50 and x >= 0 and y >= 0 and x + w <= shot.width and y + h <= shot.height,
+          "the box's extents %r lie on the screen" % ((x, y, w, h),))
+    # Qt's boxes are light grey; the menu and the loading window around it are dark.
+    light, count = 0, 0
+    for i in range(12):
+        for j in range(12):
+            r, g, b = shot.at(x + (i + 0.5) * w / 12, y + (j + 0.5) * h / 12)
+            light += min(r, g, b) >= 200
+            count += 1
+    check(light >= 0.6 * count, "the box's extents cover the box on the screen (%d of %d points light)"
+          % (light, count))
+    buttons = find(alert, "push button", "OK")
+    check(len(buttons) == 1, "the box has one OK button")
+    if buttons:
+        bx, by, bw, bh = extents(buttons[0])
+        check(x <= bx and y <= by and bx + bw <= x + w and by + bh <= y + h,
+              "OK %r lies inside the box" % ((bx, by, bw, bh),))
+        buttons[0].do_action(0)  # its first action is press
+        wait_for(lambda: not find(app, "alert"), 10, "OK to close the box")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--out", required=True)
     parser.add_argument("--assets", default=os.path.join(os.path.dirname(__file__), "../../assets/pictures"))
     parser.add_argument("--play", action="store_true")
     parser.add_argument("--mouse", action="store_true", help="play by mouse clicks on the extents instead of keys")
+    parser.add_argument("--box", action="store_true", help="read the error box of a start without snd.sdl")
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
 
     app = wait_for(find_app, 30, "the application %r on the accessibility bus" % APP_NAME)
     if not app:
         return 1
+    if args.box:
+        check_error_box(app, args.out)
+        write_events(args.out)
+        say("%d checks failed" % len(failures) if failures else "passed")
+        return 1 if failures else 0
     if not wait_for(lambda: find(app, "push button", "START"), 30, "the menu"):
         return 1
     pump(1.0)

@@ -10,11 +10,15 @@
 #include <QAccessibleActionInterface>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGraphicsProxyWidget>
 #include <QHash>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QWindow>
 
@@ -628,9 +632,84 @@ void makeItems(Tree& t) {
     t.announcements = makeItem(t.form, std::move(said));
 }
 
+// A message box and its parts (its text, its icon, its OK). Qt's own interfaces read them
+// but give their places in the box's logical pixels, which are not the screen's once the box is
+// drawn scaled; these read the same and stand where the box is seen.
+class BoxPart : public QAccessibleWidget {
+  public:
+    BoxPart(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+
+    QString text(QAccessible::Text kind) const override {
+        const QWidget* w = widget();
+        if (kind == QAccessible::Name) {
+            if (const auto* box = qobject_cast<const QMessageBox*>(w)) {
+                return box->windowTitle();
+            }
+            if (const auto* label = qobject_cast<const QLabel*>(w)) {
+                return label->text();
+            }
+            if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+                return QString(button->text()).remove(QLatin1Char('&'));
+            }
+        }
+        if (kind == QAccessible::Description) {
+            if (const auto* box = qobject_cast<const QMessageBox*>(w)) {
+                return box->text();
+            }
+        }
+        return QAccessibleWidget::text(kind);
+    }
+
+    QRect rect() const override { return ui::screenRect(widget(), widget()->rect()); }
+
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (qobject_cast<const QAbstractButton*>(widget()) != nullptr) {
+            names.prepend(pressAction());
+        }
+        return names;
+    }
+
+    void doAction(const QString& action) override {
+        if (auto* button = qobject_cast<QAbstractButton*>(widget()); button != nullptr && action == pressAction()) {
+            button->click();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+};
+
+QAccessibleInterface* boxPart(QWidget* widget) {
+    if (qobject_cast<const QMessageBox*>(widget) != nullptr) {
+        return new BoxPart(widget, QAccessible::AlertMessage);
+    }
+    if (qobject_cast<const QMessageBox*>(widget->window()) == nullptr) {
+        return nullptr;
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        return new BoxPart(widget, label->text().isEmpty() ? QAccessible::Graphic : QAccessible::StaticText);
+    }
+    if (qobject_cast<const QAbstractButton*>(widget) != nullptr) {
+        return new BoxPart(widget, QAccessible::PushButton);
+    }
+    if (qobject_cast<const QDialogButtonBox*>(widget) != nullptr) {
+        return new BoxPart(widget, QAccessible::Grouping);
+    }
+    return nullptr;
+}
+
 QAccessibleInterface* factory(const QString&, QObject* object) {
+    if (!ui::accessibilityActive()) {
+        return nullptr;
+    }
+    // A box may open before the window's tree is made (one of the window's creation steps).
+    if (auto* widget = qobject_cast<QWidget*>(object)) {
+        if (QAccessibleInterface* part = boxPart(widget)) {
+            return part;
+        }
+    }
     Tree& t = tree();
-    if (t.form == nullptr || !ui::accessibilityActive()) {
+    if (t.form == nullptr) {
         return nullptr;
     }
     if (object == qApp) {
@@ -648,24 +727,38 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
 // one whenever its text changes): they give way to the game's when it starts listening.
 void replaceEarlierInterfaces() {
     Tree& t = tree();
-    std::vector<QObject*> objects = {qApp};
+    std::vector<QObject*> objects;
+    if (t.form != nullptr) {
+        objects.push_back(qApp);
+    }
     for (auto it = t.meanings.cbegin(); it != t.meanings.cend(); ++it) {
         objects.push_back(const_cast<QWidget*>(it.key()));
+    }
+    // A box already open, and its parts.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMessageBox*>(window) != nullptr) {
+            objects.push_back(window);
+            for (QWidget* part : window->findChildren<QWidget*>()) {
+                objects.push_back(part);
+            }
+        }
     }
     for (QObject* object : objects) {
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
         if (iface != nullptr && dynamic_cast<Node*>(iface) == nullptr &&
-            dynamic_cast<ApplicationNode*>(iface) == nullptr) {
+            dynamic_cast<BoxPart*>(iface) == nullptr && dynamic_cast<ApplicationNode*>(iface) == nullptr) {
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
         }
     }
-    makeItems(t);
+    if (t.form != nullptr) {
+        makeItems(t);
+    }
 }
 
 class Activation : public QAccessible::ActivationObserver {
   public:
     void accessibilityActiveChanged(bool active) override {
-        if (active && tree().form != nullptr) {
+        if (active) {
             replaceEarlierInterfaces();
         }
     }
@@ -702,7 +795,7 @@ void forget() {
 
 namespace app {
 
-void installAccessibility(TForm1* form, QWidget* host) {
+void installAccessibilityFactory() {
     static bool factoryInstalled = false;
     static Activation activation;
     if (!factoryInstalled) {
@@ -710,6 +803,10 @@ void installAccessibility(TForm1* form, QWidget* host) {
         QAccessible::installFactory(factory);
         QAccessible::installActivationObserver(&activation);
     }
+}
+
+void installAccessibility(TForm1* form, QWidget* host) {
+    installAccessibilityFactory();
     Tree& t = tree();
     if (t.form != nullptr) {
         forget();

@@ -25,6 +25,9 @@ namespace app {
 
 // Gives the main window its accessibility tree. host is the view that shows the window shrunk,
 // or nullptr. Once per window; the window's destruction undoes it.
+// The game's interfaces for what assistive technology asks about; boxes that open while the
+// window is being created read right too once this is installed.
+void installAccessibilityFactory();
 void installAccessibility(TForm1* form, QWidget* host = nullptr);
 
 } // namespace app

@@ -34,6 +34,7 @@ void TForm2::Timer1Timer() {
     if (form1_) {
         return; // built already: a tick that comes while an error box of the build is open
     }
+    app::installAccessibilityFactory();
     form1_ = std::make_unique<TForm1>(this);
     ui::runHandler([this] { form1_->FormCreate(); });
     if (ended_) {
