@@ -117,8 +117,10 @@ pids+=("$recorder")
 for _ in $(seq 200); do [ -s "$tmp/after.times" ] && break; sleep 0.025; done
 [ -s "$tmp/after.times" ] || fail "the recording of the new server did not start"
 sleep 0.5
-mv "$tmp/pulse/native.new" "$tmp/pulse/native"
+# The moment of the return is read just before the rename: read after it, on a loaded machine
+# the clock could be read only once the game had already reached the new server.
 back="$(ms)"
+mv "$tmp/pulse/native.new" "$tmp/pulse/native"
 export PULSE_SERVER="unix:$tmp/pulse/native"
 sleep 3
 # Silence on the new server until the game can reach it.
