@@ -49,7 +49,7 @@ struct Meaning {
 // A part of a component that has no component of its own: a strip entry (a lit picture and a
 // click area, one shown at a time), a row of the high-score list, the board's result, the
 // announcements.
-struct ItemSpec {
+struct ItemParts {
     QAccessible::Role role = QAccessible::StaticText;
     std::function<QString()> name;
     std::function<QString()> description;
@@ -294,7 +294,7 @@ class Node : public QAccessibleWidget {
 // A part of a component, without a component of its own.
 class Item : public QAccessibleInterface, public QAccessibleActionInterface {
   public:
-    Item(QWidget* owner, ItemSpec spec) : owner_(owner), spec_(std::move(spec)) {}
+    Item(QWidget* owner, ItemParts parts) : owner_(owner), parts_(std::move(parts)) {}
 
     bool isValid() const override { return !owner_.isNull(); }
     QObject* object() const override { return nullptr; }
@@ -314,46 +314,46 @@ class Item : public QAccessibleInterface, public QAccessibleActionInterface {
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
     QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Name && spec_.name) {
-            return spec_.name();
+        if (kind == QAccessible::Name && parts_.name) {
+            return parts_.name();
         }
-        if (kind == QAccessible::Description && spec_.description) {
-            return spec_.description();
+        if (kind == QAccessible::Description && parts_.description) {
+            return parts_.description();
         }
         return {};
     }
     void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override { return spec_.rect ? spec_.rect() : QRect(); }
-    QAccessible::Role role() const override { return spec_.role; }
+    QRect rect() const override { return parts_.rect ? parts_.rect() : QRect(); }
+    QAccessible::Role role() const override { return parts_.role; }
     QAccessible::State state() const override {
         QAccessible::State s;
-        if (spec_.state) {
-            spec_.state(s);
+        if (parts_.state) {
+            parts_.state(s);
         }
         return s;
     }
 
-    bool present() const { return !owner_.isNull() && (!spec_.present || spec_.present()); }
+    bool present() const { return !owner_.isNull() && (!parts_.present || parts_.present()); }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::ActionInterface && spec_.press) {
+        if (type == QAccessible::ActionInterface && parts_.press) {
             return static_cast<QAccessibleActionInterface*>(this);
         }
         return nullptr;
     }
     QStringList actionNames() const override {
-        return spec_.press ? QStringList{pressAction()} : QStringList{};
+        return parts_.press ? QStringList{pressAction()} : QStringList{};
     }
     void doAction(const QString& action) override {
-        if (action == pressAction() && spec_.press) {
-            pressPicture(spec_.press());
+        if (action == pressAction() && parts_.press) {
+            pressPicture(parts_.press());
         }
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
   private:
     QPointer<QWidget> owner_;
-    ItemSpec spec_;
+    ItemParts parts_;
 };
 
 void presentItems(const std::vector<QAccessibleInterface*>& items, Children& out) {
@@ -537,8 +537,8 @@ class EntryWatcher : public QObject {
     std::vector<std::pair<ui::Picture*, QAccessibleInterface*>> lit_;
 };
 
-QAccessibleInterface* makeItem(QWidget* owner, ItemSpec spec) {
-    auto* item = new Item(owner, std::move(spec));
+QAccessibleInterface* makeItem(QWidget* owner, ItemParts parts) {
+    auto* item = new Item(owner, std::move(parts));
     QAccessible::registerAccessibleInterface(item);
     return item;
 }
@@ -571,23 +571,23 @@ void makeEntries(Tree& t) {
         ui::Picture* lit = entry.lit;
         ui::Picture* area = entry.area;
         const auto shownOne = [lit, area] { return lit->isVisible() ? lit : area; };
-        ItemSpec spec;
-        spec.role = QAccessible::RadioButton;
-        spec.name = [words = entry.words] { return words; };
-        spec.description = description;
-        spec.present = [lit, area] { return lit->isVisible() || area->isVisible(); };
-        spec.rect = [shownOne] {
+        ItemParts parts;
+        parts.role = QAccessible::RadioButton;
+        parts.name = [words = entry.words] { return words; };
+        parts.description = description;
+        parts.present = [lit, area] { return lit->isVisible() || area->isVisible(); };
+        parts.rect = [shownOne] {
             ui::Picture* p = shownOne();
             return ui::screenRect(p, p->rect());
         };
-        spec.state = [lit, area](QAccessible::State& s) {
+        parts.state = [lit, area](QAccessible::State& s) {
             s.checkable = true;
             s.checked = lit->isVisible();
             s.focusable = true;
             s.focused = keyFocusItem() == area;
         };
-        spec.press = shownOne;
-        QAccessibleInterface* item = makeItem(f.PanelVal, std::move(spec));
+        parts.press = shownOne;
+        QAccessibleInterface* item = makeItem(f.PanelVal, std::move(parts));
         t.entries.push_back(item);
         t.entryOfArea.insert(area, item);
         watched.emplace_back(lit, item);
@@ -605,17 +605,17 @@ void makeItems(Tree& t) {
 
     ui::ListBox* list = f.HighList;
     for (int k = 1; k <= core::RankCount; ++k) {
-        ItemSpec spec;
-        spec.name = [list, k] { return QStringLiteral("%1. %2").arg(k).arg(list->item(k - 1).simplified()); };
-        spec.rect = [list, k] {
+        ItemParts parts;
+        parts.name = [list, k] { return QStringLiteral("%1. %2").arg(k).arg(list->item(k - 1).simplified()); };
+        parts.rect = [list, k] {
             const int h = list->rowHeight();
             return ui::screenRect(list, QRect(0, (k - 1) * h, list->width(), h));
         };
-        t.rows.push_back(makeItem(list, std::move(spec)));
+        t.rows.push_back(makeItem(list, std::move(parts)));
     }
 
     ui::Panel* board = f.SpelPanel;
-    ItemSpec result;
+    ItemParts result;
     result.name = [board] { return board->caption().trimmed(); };
     result.present = [board] { return !board->caption().trimmed().isEmpty(); };
     result.rect = [board] {
@@ -625,7 +625,7 @@ void makeItems(Tree& t) {
     };
     t.result = makeItem(board, std::move(result));
 
-    ItemSpec said;
+    ItemParts said;
     said.role = QAccessible::Notification;
     said.name = [&t] { return t.lastAnnouncement; };
     said.rect = [&t] { return ui::screenRect(t.form, QRect(0, 0, 0, 0)); };
