@@ -132,8 +132,8 @@ class KeysTest : public FormTest {
     }
 
     // The keys that take the focus from its card to the spot, found over the nearest-card rule
-    // on the cards in play (the arrows, Home and End), then pressed one by one; each must land
-    // where the rule says.
+    // on the cards in play (the arrows, Home and End) and the cards' order (Tab, Shift+Tab),
+    // then pressed one by one; each must land where the rule says.
     void goTo(int spot) {
         const std::vector<core::SpotCentre> cards = cardsInPlay();
         auto centre = [&](int n) {
@@ -151,6 +151,14 @@ class KeysTest : public FormTest {
                 return cards.front().spot;
             case Qt::Key_End:
                 return cards.back().spot;
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab: {
+                const auto at = std::find_if(cards.begin(), cards.end(),
+                                             [from](const core::SpotCentre& c) { return c.spot == from; });
+                const auto count = static_cast<std::ptrdiff_t>(cards.size());
+                const std::ptrdiff_t step = k.key == Qt::Key_Tab ? 1 : count - 1;
+                return cards[static_cast<std::size_t>((at - cards.begin() + step) % count)].spot;
+            }
             default: {
                 const core::Direction d = k.key == Qt::Key_Left    ? core::Direction::Left
                                           : k.key == Qt::Key_Right ? core::Direction::Right
@@ -167,7 +175,7 @@ class KeysTest : public FormTest {
         std::vector<int> queue = {from};
         cameFrom[from] = {0, Home};
         for (std::size_t i = 0; i < queue.size() && cameFrom.count(spot) == 0; ++i) {
-            for (const Key& k : {Left, Right, Up, Down, Home, End}) {
+            for (const Key& k : {Left, Right, Up, Down, Home, End, Tab, BackTab}) {
                 const int to = next(queue[i], k);
                 if (cameFrom.count(to) == 0) {
                     cameFrom[to] = {queue[i], k};
@@ -403,6 +411,44 @@ TEST_F(KeysTest, EveryCardInPlayIsReachedByTheArrowsAloneForEverySetSize) {
     }
 }
 
+// A board thinned to seven cards where card 18 lies diagonally from each of the others: no
+// arrow from any of them lands on it, and Tab / Shift+Tab walk the cards by number, round.
+TEST_F(KeysTest, TabWalksTheCardsByNumberAndReachesTheOneTheArrowsPassBy) {
+    openMenuQuietly();
+    start(0, 0);
+    const std::set<int> left = {3, 4, 8, 10, 15, 18, 22};
+    for (int n = 1; n <= core::SpotCount; ++n) {
+        if (left.count(n) == 0) {
+            form->GameState.OnBoard[n] = 0;
+            form->Panel[n]->hide();
+        }
+    }
+    const std::vector<core::SpotCentre> inPlay = cardsInPlay();
+    ASSERT_EQ(inPlay.size(), left.size());
+    for (const core::SpotCentre& from : inPlay) {
+        for (const core::Direction d : {core::Direction::Left, core::Direction::Right,
+                                        core::Direction::Up, core::Direction::Down}) {
+            EXPECT_NE(core::nearestInDirection(inPlay, from, d), 18) << "from " << from.spot;
+        }
+    }
+
+    press(Home);
+    ASSERT_EQ(keys().focusedSpot(), 3);
+    std::vector<int> walked;
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        press(Tab);
+        walked.push_back(keys().focusedSpot());
+    }
+    EXPECT_EQ(walked, (std::vector<int>{4, 8, 10, 15, 18, 22, 3}));
+    walked.clear();
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        press(BackTab);
+        walked.push_back(keys().focusedSpot());
+    }
+    EXPECT_EQ(walked, (std::vector<int>{22, 18, 15, 10, 8, 4, 3}));
+    EXPECT_TRUE(cues.calls.empty()) << "moving the focus made a sound";
+}
+
 TEST_F(KeysTest, SpaceOrReturnTurnsTheFocusedCardAndALockedBoardTakesNoCardKey) {
     openMenuQuietly();
     start(0, 0);
@@ -424,7 +470,7 @@ TEST_F(KeysTest, SpaceOrReturnTurnsTheFocusedCardAndALockedBoardTakesNoCardKey) 
 
     cues.clear();
     const int held = keys().focusedSpot();
-    press({Left, Right, Up, Down, Home, End, Space, Return, Escape});
+    press({Left, Right, Up, Down, Home, End, Tab, BackTab, Space, Return, Escape});
     EXPECT_EQ(keys().focusedSpot(), held);
     EXPECT_TRUE(cues.calls.empty());
     EXPECT_TRUE(form->NewPanel->isHidden()) << "MENU's key opened the menu while the turn waits";

@@ -261,10 +261,13 @@ ARROWS = {"Right": (1, 0), "Left": (-1, 0), "Down": (0, 1), "Up": (0, -1)}
 
 def go_to_card(app, target):
     """Moves the focus to a card by arrow keys, reading where each press took it: the arrow that
-    points most towards the card, avoiding a press already seen to lead back to a card passed."""
+    points most towards the card, avoiding a press already seen to lead back to a card passed.
+    When every arrow from a card has been seen to lead back (the arrows can pass a card by on a
+    thinned board), Tab walks the cards by number the rest of the way."""
     seen_moves = {}
     visited = set()
-    for _ in range(40):
+    tabbing = False
+    for _ in range(60):
         current = focused_card(app)
         if current is None:
             return False
@@ -275,12 +278,13 @@ def go_to_card(app, target):
         dx = centres[target][0] - centres[current][0]
         dy = centres[target][1] - centres[current][1]
         ranked = sorted(ARROWS, key=lambda k: -(ARROWS[k][0] * dx + ARROWS[k][1] * dy))
-        fresh = [k for k in ranked if seen_moves.get((current, k)) not in visited]
-        arrow = (fresh or ranked)[0]
+        fresh = [k for k in ranked if (current, k) not in seen_moves or seen_moves[(current, k)] not in visited]
+        tabbing = tabbing or not fresh
+        arrow = "Tab" if tabbing else fresh[0]
         press_key(arrow)
         pump(0.1)
         seen_moves[(current, arrow)] = focused_card(app)
-    fail("the arrows never reached card %d" % target)
+    fail("the keys never reached card %d" % target)
     return False
 
 

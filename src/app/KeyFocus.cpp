@@ -13,7 +13,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace app {
 
@@ -35,6 +37,8 @@ bool isCardKey(int key) {
     case Qt::Key_Down:
     case Qt::Key_Home:
     case Qt::Key_End:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
         return true;
     default:
         return isActivation(key);
@@ -377,6 +381,19 @@ bool KeyFocus::boardKey(int key) {
     case Qt::Key_End:
         spot_ = cards.back().spot;
         return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+        // The cards in their numbered order, round from the last to the first: the arrows alone
+        // can pass a card by on a thinned board (one that lies diagonally from every other), the
+        // order never does.
+        const auto at = std::find_if(cards.begin(), cards.end(),
+                                     [spot](const core::SpotCentre& c) { return c.spot == spot; });
+        const auto count = static_cast<std::ptrdiff_t>(cards.size());
+        const std::ptrdiff_t index = at - cards.begin();
+        const std::ptrdiff_t step = key == Qt::Key_Tab ? 1 : count - 1;
+        spot_ = cards[static_cast<std::size_t>((index + step) % count)].spot;
+        return true;
+    }
     default:
         break;
     }

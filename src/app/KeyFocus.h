@@ -8,7 +8,8 @@
 //   menu strip   Left/Right within a row (game type, digits, music); Tab / Shift+Tab between
 //                the rows and START, HIGH-SCORE, QUIT; Space or Return chooses
 //   board        the arrows to the nearest card in play that way (core/Navigation.h); Home/End
-//                to the first/last card in play; Space or Return turns the card; Escape: MENU
+//                to the first/last card in play; Tab / Shift+Tab to the next/previous card by
+//                number, round; Space or Return turns the card; Escape: MENU
 //   list shown   Return, and Escape on the menu screen: OK
 //   name entry   the name box keeps its keys; Escape still stands for MENU
 //

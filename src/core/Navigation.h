@@ -8,9 +8,12 @@
 //  - of those, the one with the least distance along the direction plus twice its offset
 //    across it is chosen, so a card straight ahead beats a nearer one off to the side;
 //  - when no card lies within 45 degrees, the same measure picks among every card ahead
-//    (anywhere in the half-plane), so no card in play is out of reach;
+//    (anywhere in the half-plane), so the focus moves on whenever a card lies that way;
 //  - ties go to the nearer centre, then to the lower spot number; with nothing ahead the
 //    focus stays.
+//
+// On a thinned board a card lying diagonally from every other can be passed by in all four
+// directions; the board's Tab order (the cards by number) reaches every card.
 //
 // Coordinates are screen-like: x grows to the right, y grows downwards.
 
