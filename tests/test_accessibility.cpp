@@ -138,9 +138,8 @@ class AccessibilityTest : public FormTest {
     }
 
     QString placeOf(int spot) const {
-        const std::string_view place =
-            core::photoPlace(form->GameState.FaceSlots[form->GameState.CardFace[spot]].PictureNo);
-        return QString::fromUtf8(place.data(), static_cast<qsizetype>(place.size()));
+        return QString::fromStdString(
+            core::spokenPlace(form->GameState.FaceSlots[form->GameState.CardFace[spot]].PictureNo));
     }
 
     std::vector<int> spotsOf(int face) const {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,10 +62,35 @@ TEST(AnnouncementsCore, CardsAreNamedByTheirNumberAndPlace) {
     core::GameState state;
     state.CardFace[5] = 2;
     state.FaceSlots[2].PictureNo = 31;
-    EXPECT_EQ(core::spotPlace(state, 5), core::photoPlace(31));
+    EXPECT_EQ(core::spotPlace(state, 5), "Paris, France, picture 1 of 2");
     EXPECT_EQ(core::spotPlace(state, 6), "") << "a spot without a card";
     EXPECT_EQ(core::spotPlace(state, 0), "");
     EXPECT_EQ(core::spotPlace(state, 29), "");
+}
+
+// Some places have two photographs (two faces that look different on the board): their spoken
+// names must differ, or a player who only hears the cards would take them for a set.
+TEST(AnnouncementsCore, EveryPhotographIsSpokenApartFromEveryOther) {
+    const struct {
+        int photo;
+        const char* said;
+    } cases[] = {
+        {1, "Amboseli, Kenya"},
+        {31, "Paris, France, picture 1 of 2"},
+        {32, "Paris, France, picture 2 of 2"},
+        {41, "Monte Carlo, Monaco, picture 1 of 2"},
+        {45, "Monte Carlo, Monaco, picture 2 of 2"},
+        {50, "Valakra, Hogsby, Sweden"},
+        {0, ""},
+        {51, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(core::spokenPlace(c.photo), c.said) << c.photo;
+    }
+    std::set<std::string> said;
+    for (int k = 1; k <= core::PictureCount; ++k) {
+        EXPECT_TRUE(said.insert(core::spokenPlace(k)).second) << core::spokenPlace(k) << " twice";
+    }
 }
 
 } // namespace

@@ -46,6 +46,8 @@ events = []  # (type, role, name) in the order they came
 
 
 def on_event(event):
+    # The source's name as it is when the event is handled: an event from an object the game
+    # has already let go cannot be read, and counts for nothing.
     try:
         source = event.source
         events.append((event.type, source.get_role_name(), source.get_name()))
@@ -279,7 +281,9 @@ def go_to_card(app, target):
         dy = centres[target][1] - centres[current][1]
         ranked = sorted(ARROWS, key=lambda k: -(ARROWS[k][0] * dx + ARROWS[k][1] * dy))
         fresh = [k for k in ranked if (current, k) not in seen_moves or seen_moves[(current, k)] not in visited]
-        tabbing = tabbing or not fresh
+        if not tabbing and not fresh:
+            say("card %d: every arrow from card %d leads back; Tab the rest of the way" % (target, current))
+            tabbing = True
         arrow = "Tab" if tabbing else fresh[0]
         press_key(arrow)
         pump(0.1)
@@ -418,6 +422,7 @@ def play_one_player_game(app, out, shot_path, back, use_keys):
         said = wait_for(lambda: [a for a in announcements(turn_mark) if a.startswith(("Set found", "No set"))], 6,
                         "the turn's result")
         if not said:
+            say("events since the turn began: %s" % events[turn_mark:])
             return
         say("turn %d: cards %s, %r" % (turns, " and ".join("%d (%s)" % (n, known[n]) for n in flipped), said[0]))
         match = known[flipped[0]] == known[flipped[1]]

@@ -403,7 +403,7 @@ QString labelText(const QLabel* label) {
 
 QString cardName(const TForm1& form, int spot) {
     const bool faceUp = form.Panel[spot]->bevelInner() == ui::Bevel::Lowered;
-    const std::string_view place = faceUp ? core::spotPlace(form.GameState, spot) : std::string_view();
+    const std::string place = faceUp ? core::spotPlace(form.GameState, spot) : std::string();
     return QString::fromStdString(core::cardName(spot, place));
 }
 

@@ -38,7 +38,7 @@ std::string cardName(int spot, std::string_view place) {
     return name;
 }
 
-std::string_view spotPlace(const GameState& state, int spot) {
+std::string spotPlace(const GameState& state, int spot) {
     if (spot < 1 || spot > SpotCount) {
         return {};
     }
@@ -46,7 +46,7 @@ std::string_view spotPlace(const GameState& state, int spot) {
     if (face < 1 || face > MaxFaces) {
         return {};
     }
-    return photoPlace(state.FaceSlots[face].PictureNo);
+    return spokenPlace(state.FaceSlots[face].PictureNo);
 }
 
 std::string computerCardAnnouncement(int spot, std::string_view place) {

@@ -15,8 +15,9 @@ namespace core {
 // A card as a player names it: "Card 7, face down" (no place given), "Card 7, Paris, France".
 std::string cardName(int spot, std::string_view place);
 
-// The place of the photograph dealt to a spot; empty when the spot holds no card.
-std::string_view spotPlace(const GameState& state, int spot);
+// The place of the photograph dealt to a spot, as it is said (spokenPlace); empty when the spot
+// holds no card.
+std::string spotPlace(const GameState& state, int spot);
 
 // A card the computer turns: "Computer turns Card 7, Paris, France."
 std::string computerCardAnnouncement(int spot, std::string_view place);

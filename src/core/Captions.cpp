@@ -68,6 +68,26 @@ std::string_view photoPlace(int k) {
     return places[k];
 }
 
+std::string spokenPlace(int k) {
+    const std::string_view place = photoPlace(k);
+    std::string said(place);
+    if (place.empty()) {
+        return said;
+    }
+    int which = 0;
+    int of = 0;
+    for (int other = 1; other <= PictureCount; ++other) {
+        if (places[other] == place) {
+            ++of;
+            which += other <= k ? 1 : 0;
+        }
+    }
+    if (of > 1) {
+        said.append(", picture ").append(std::to_string(which)).append(" of ").append(std::to_string(of));
+    }
+    return said;
+}
+
 std::string photoCaption(int k, std::string_view credit) {
     std::string caption(photoPlace(k));
     caption += ", photo: ";

@@ -16,6 +16,11 @@ using Credits = OneBased<std::string, PictureCount>;
 // The place shown for photograph k (1..50); empty for any other k.
 std::string_view photoPlace(int k);
 
+// The place of photograph k as a screen reader says it: the place, and where more than one
+// photograph shows that place, which of them it is ("Paris, France, picture 2 of 2"), so that
+// two different faces never sound alike; empty for any k outside 1..50.
+std::string spokenPlace(int k);
+
 // The whole caption of photograph k: its place, ", photo: " and its credit.
 std::string photoCaption(int k, std::string_view credit);
 
