@@ -568,6 +568,9 @@ class ComputerGameTest : public EngineTest {
             }
             form->TimerComp->fire(); // the hand-over to the resolution, the pointer still resting
             EXPECT_NE(shownCursor(window), Qt::ForbiddenCursor);
+            // Nor over another card once the pointer moves; then it rests where it was.
+            EXPECT_NE(cursorAt(window, otherCard), Qt::ForbiddenCursor);
+            cursorAt(window, restAt);
             const bool computerMatched = core::isMatch(state());
             form->Timer1->fire();
             EXPECT_NE(shownCursor(window), Qt::ForbiddenCursor) << "the pointer still resting";
@@ -690,8 +693,8 @@ TEST_F(ComputerGameTest, NoEntryCursorOverTheWholeBoardDuringTheComputersTurn) {
     }
 }
 
-// The board's MENU picture takes no click while a turn waits// The board's MENU picture takes no click while
-// a turn waits for its resolution or while the computer plays: the board is locked.
+// The board's MENU picture takes no click while a turn waits for its resolution or while the
+// computer plays: the board is locked.
 TEST_F(ComputerGameTest, MenuPictureIsLockedWhileATurnWaitsAndWhileTheComputerPlays) {
     form->Random.seed(3);
     start(1, 0, 0);
