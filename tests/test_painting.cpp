@@ -55,6 +55,30 @@ void settle() {
     }
 }
 
+// The window as a screen at scale dpr shows it, on magenta where nothing painted.
+QImage renderAt(QWidget& window, qreal dpr) {
+    QImage screen((QSizeF(window.size()) * dpr).toSize(), QImage::Format_RGB32);
+    screen.setDevicePixelRatio(dpr);
+    screen.fill(Qt::magenta);
+    window.render(&screen);
+    return screen;
+}
+
+void paintBlackBehind(QWidget& window) {
+    window.setAutoFillBackground(true);
+    QPalette black = window.palette();
+    black.setColor(QPalette::Window, Qt::black);
+    window.setPalette(black);
+}
+
+// The menu's picture, 1000 x 533 from the game's files, at the window's top left.
+ui::Picture* addMenuPicture(QWidget& window) {
+    auto* menu = new ui::Picture(&window, "menu", QRect(0, 0, 1000, 533));
+    menu->setAutoSize(true);
+    menu->setPictureResource("StorBild1.png");
+    return menu;
+}
+
 QPixmap solid(QSize size, QColor colour) {
     QPixmap p(size);
     p.fill(colour);
@@ -178,10 +202,7 @@ TEST(Painting, AtAFractionalScaleStillPicturesCoverTheirPlaceAndKeepTheirLook) {
     const QPixmap source = gradient({270, 240}, false);
     QWidget window;
     window.resize(200, 160);
-    window.setAutoFillBackground(true);
-    QPalette black = window.palette();
-    black.setColor(QPalette::Window, Qt::black);
-    window.setPalette(black);
+    paintBlackBehind(window);
     ui::Picture still(&window, "still", QRect(7, 5, 135, 120));
     QPixmap twice = source;
     twice.setDevicePixelRatio(2.0);
@@ -190,10 +211,7 @@ TEST(Painting, AtAFractionalScaleStillPicturesCoverTheirPlaceAndKeepTheirLook) {
     stretched.setStretch(true);
     stretched.setPixmap(source);
     for (const qreal dpr : {1.25, 1.0417, 1.40625}) {
-        QImage screen((QSizeF(window.size()) * dpr).toSize(), QImage::Format_RGB32);
-        screen.setDevicePixelRatio(dpr);
-        screen.fill(Qt::magenta);
-        window.render(&screen);
+        const QImage screen = renderAt(window, dpr);
         QImage direct = screen.copy();
         {
             QPainter p(&direct);
@@ -230,18 +248,10 @@ TEST(Painting, AScaledResourcePictureLooksTheSameAfterGivingUpItsDecodedPixels) 
     // its opaque painting and a copy of its picture are as before.
     QWidget window;
     window.resize(1000, 533);
-    auto* menu = new ui::Picture(&window, "menu", QRect(0, 0, 1000, 533));
-    menu->setAutoSize(true);
-    menu->setPictureResource("StorBild1.png");
+    ui::Picture* menu = addMenuPicture(window);
     window.show();
     settle();
-    const auto paintAt = [&window](qreal dpr) {
-        QImage screen((QSizeF(window.size()) * dpr).toSize(), QImage::Format_RGB32);
-        screen.setDevicePixelRatio(dpr);
-        screen.fill(Qt::magenta);
-        window.render(&screen);
-        return screen;
-    };
+    const auto paintAt = [&window](qreal dpr) { return renderAt(window, dpr); };
     const QImage first = paintAt(1.0417);
     settle();
     EXPECT_TRUE(menu->testAttribute(Qt::WA_OpaquePaintEvent));
@@ -280,19 +290,10 @@ TEST(Painting, AScaledPictureResizedOrMovedPaintsAsAFreshOne) {
         {"moved down a fraction of a pixel", QRect(7, 6, 135, 120)},
         {"resized and moved", QRect(2, 6, 140, 124)},
     };
-    const auto paintAt = [](QWidget& window) {
-        QImage screen((QSizeF(window.size()) * dpr).toSize(), QImage::Format_RGB32);
-        screen.setDevicePixelRatio(dpr);
-        screen.fill(Qt::magenta);
-        window.render(&screen);
-        return screen;
-    };
+    const auto paintAt = [](QWidget& window) { return renderAt(window, dpr); };
     const auto makeWindow = [](QWidget& window) {
         window.resize(160, 140);
-        window.setAutoFillBackground(true);
-        QPalette black = window.palette();
-        black.setColor(QPalette::Window, Qt::black);
-        window.setPalette(black);
+        paintBlackBehind(window);
     };
     for (const Kind& kind : kinds) {
         for (const Change& change : changes) {
@@ -328,28 +329,21 @@ TEST(Painting, ALargePictureDrawnOneToOneLetsItsPixelsGoWhenIdleAndLooksTheSameA
     // does a copy of it. A small picture keeps its pixels.
     QWidget window;
     window.resize(1000, 583);
-    auto* menu = new ui::Picture(&window, "menu", QRect(0, 0, 1000, 533));
-    menu->setAutoSize(true);
-    menu->setPictureResource("StorBild1.png");
+    ui::Picture* menu = addMenuPicture(window);
     auto* strip = new ui::Picture(&window, "strip", QRect(0, 533, 1000, 50));
     strip->setAutoSize(true);
     strip->setPictureResource("Imagemeny.png");
     window.show();
     settle();
-    const auto paint = [&window] {
-        QImage screen(window.size(), QImage::Format_RGB32);
-        screen.fill(Qt::magenta);
-        window.render(&screen);
-        return screen;
-    };
+    const auto paint = [&window] { return renderAt(window, 1.0); };
     const QImage first = paint();
     ASSERT_TRUE(menu->holdsDecodedPixels());
-    QTRY_VERIFY_WITH_TIMEOUT(!menu->holdsDecodedPixels(), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->holdsDecodedPixels(); }, 20000));
     EXPECT_TRUE(strip->holdsDecodedPixels());
     EXPECT_TRUE(menu->testAttribute(Qt::WA_OpaquePaintEvent));
     EXPECT_EQ(paint(), first);
     EXPECT_TRUE(menu->holdsDecodedPixels());
-    QTRY_VERIFY_WITH_TIMEOUT(!menu->holdsDecodedPixels(), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->holdsDecodedPixels(); }, 20000));
     EXPECT_EQ(menu->pixmap().toImage(), ui::pictureResource("StorBild1.png").toImage());
 }
 
@@ -408,10 +402,7 @@ TEST(Painting, AtAFractionalScaleEveryAnimationFrameLooksAsADirectSmoothPaint) {
             std::map<int, QImage> firstRound;
             for (int i = 0; i < 2 * animation->frameCount() + 3; ++i) {
                 const int number = animation->currentFrameNumber();
-                QImage screen((QSizeF(window.size()) * dpr).toSize(), QImage::Format_RGB32);
-                screen.setDevicePixelRatio(dpr);
-                screen.fill(Qt::magenta);
-                window.render(&screen);
+                const QImage screen = renderAt(window, dpr);
                 const QRect inside =
                     QRectF(10 * dpr + 1, 10 * dpr + 1, size.width() * dpr - 2, size.height() * dpr - 2)
                         .toAlignedRect();
