@@ -111,6 +111,48 @@ class RemoveOnFailure {
     const std::string& name_;
 };
 
+// Repeats a system call that a signal interrupted; returns its result otherwise.
+template <typename Call> auto retryOnInterrupt(Call call) {
+    for (;;) {
+        const auto result = call();
+        if (result >= 0 || errno != EINTR) {
+            return result;
+        }
+    }
+}
+
+// Writes all of `size` bytes; throws naming the file on an error.
+void writeAll(int fd, const char* data, std::size_t size, const std::string& name) {
+    for (std::size_t written = 0; written < size;) {
+        const ssize_t n = retryOnInterrupt([&] { return ::write(fd, data + written, size - written); });
+        if (n < 0) {
+            fileError("Cannot write file", name, errno);
+        }
+        written += static_cast<std::size_t>(n);
+    }
+}
+
+// Flushes a written file to the disk and closes it; throws naming the file when either fails.
+void syncAndClose(Descriptor& fd, const std::string& name) {
+    if (::fsync(fd.get()) != 0 || fd.close() != 0) {
+        fileError("Cannot write file", name, errno);
+    }
+}
+
+// Creates a new file of the folder for writing. O_EXCL refuses any existing name, a link
+// included, so nothing is written through a link or into a file someone else holds. Returns
+// the descriptor, or -1 with errno set (EEXIST: the name is taken).
+int createNew(int folder, const std::string& name) {
+    constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+    return retryOnInterrupt([&] { return ::openat(folder, name.c_str(), flags, 0666); });
+}
+
+FileIdentity identityOf(const struct stat& info) {
+    return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                        static_cast<std::int64_t>(info.st_size),
+                        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
 } // namespace
 
 // ---- Windows-1252 ----------------------------------------------------------------------------
@@ -348,14 +390,6 @@ std::string readHighScoreData(const ByteSource& source, std::size_t limit) {
     return data;
 }
 
-namespace {
-FileIdentity identityOf(const struct stat& info) {
-    return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
-                        static_cast<std::int64_t>(info.st_size),
-                        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
-}
-} // namespace
-
 std::optional<std::string> readHighScoreFile(const std::filesystem::path& file, FileIdentity* identity) {
     // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
     Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -371,34 +405,25 @@ std::optional<std::string> readHighScoreFile(const std::filesystem::path& file, 
     }
     const std::string name = file.filename().string();
     return readHighScoreData([&](char* buffer, std::size_t size) -> std::size_t {
-        for (;;) {
-            const ssize_t got = ::read(fd.get(), buffer, size);
-            if (got >= 0) {
-                return static_cast<std::size_t>(got);
-            }
-            if (errno != EINTR) {
-                fileError("Cannot read file", name, errno);
-            }
+        const ssize_t got = retryOnInterrupt([&] { return ::read(fd.get(), buffer, size); });
+        if (got < 0) {
+            fileError("Cannot read file", name, errno);
         }
+        return static_cast<std::size_t>(got);
     });
 }
 
 namespace {
 
-// Creates the temporary file new in the folder: O_EXCL refuses any existing name, a link
-// included, so the save never writes through a link or into a file someone else holds.
-// Returns the descriptor and sets `name` to the name used.
+// Creates the temporary file new in the folder (see createNew). Returns the descriptor and
+// sets `name` to the name used.
 int createTemporaryFile(int folder, std::string& name) {
     static unsigned counter = 0;
-    constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
     name = HighScoreTempFileName;
     for (int attempt = 0;; ++attempt) {
-        const int fd = ::openat(folder, name.c_str(), flags, 0666);
+        const int fd = createNew(folder, name);
         if (fd >= 0) {
             return fd;
-        }
-        if (errno == EINTR) {
-            continue;
         }
         if (errno != EEXIST || attempt >= 100) {
             fileError("Cannot create file", name, errno);
@@ -499,14 +524,14 @@ std::string damagedName(int n) {
                   : std::string(DamagedHighScoreFileName) + "." + std::to_string(n);
 }
 
-// Copies an open file into a new file of the folder, under the first free damaged name.
-std::string copyDamagedFile(int folder, int from) {
-    constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
-    for (int n = 0; n < 1000; ++n) {
+// Copies an open file into a new file of the folder, under the first free damaged name from
+// damagedName(first) on.
+std::string copyDamagedFile(int folder, int from, int first) {
+    for (int n = first; n < 1000; ++n) {
         const std::string name = damagedName(n);
-        Descriptor to(::openat(folder, name.c_str(), flags, 0666));
+        Descriptor to(createNew(folder, name));
         if (to.get() < 0) {
-            if (errno == EEXIST || errno == EINTR) {
+            if (errno == EEXIST) {
                 continue;
             }
             fileError("Cannot create file", name, errno);
@@ -514,29 +539,18 @@ std::string copyDamagedFile(int folder, int from) {
         RemoveOnFailure cleanup{folder, name};
         std::array<char, 65536> buffer;
         for (off_t at = 0;;) {
-            const ssize_t got = ::pread(from, buffer.data(), buffer.size(), at);
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
+            const ssize_t got =
+                retryOnInterrupt([&] { return ::pread(from, buffer.data(), buffer.size(), at); });
             if (got < 0) {
                 fileError("Cannot read file", HighScoreFileName, errno);
             }
             if (got == 0) {
                 break;
             }
-            for (ssize_t done = 0; done < got;) {
-                const ssize_t n =
-                    ::write(to.get(), buffer.data() + done, static_cast<std::size_t>(got - done));
-                if (n < 0 && errno != EINTR) {
-                    fileError("Cannot write file", name, errno);
-                }
-                done += std::max<ssize_t>(n, 0);
-            }
+            writeAll(to.get(), buffer.data(), static_cast<std::size_t>(got), name);
             at += got;
         }
-        if (::fsync(to.get()) != 0 || to.close() != 0) {
-            fileError("Cannot write file", name, errno);
-        }
+        syncAndClose(to, name);
         cleanup.keep = true;
         return name;
     }
@@ -556,15 +570,13 @@ std::string keepDamagedFile(int folder, const FileIdentity& damaged) {
     }
     for (int n = 0; n < 1000; ++n) {
         const std::string name = damagedName(n);
-        if (::linkat(folder, HighScoreFileName, folder, name.c_str(), 0) == 0) {
+        if (retryOnInterrupt([&] { return ::linkat(folder, HighScoreFileName, folder, name.c_str(), 0); }) ==
+            0) {
             return name;
         }
-        if (errno == EINTR) {
-            --n;
-            continue;
-        }
         if (errno != EEXIST) {
-            return copyDamagedFile(folder, fd.get()); // no second names here (or not for us)
+            // No second names here (or not for us): a copy, under the first free name from here.
+            return copyDamagedFile(folder, fd.get(), n);
         }
         struct stat taken {};
         if (::fstatat(folder, name.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -597,23 +609,8 @@ std::string saveHighScoreFile(const std::filesystem::path& directory, const High
         // From here on a failure removes the half-written temporary file.
         RemoveOnFailure cleanup{folder.get(), tempName};
 
-        std::size_t written = 0;
-        while (written < bytes.size()) {
-            const ssize_t n = ::write(fd.get(), bytes.data() + written, bytes.size() - written);
-            if (n < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                fileError("Cannot write file", tempName, errno);
-            }
-            written += static_cast<std::size_t>(n);
-        }
-        if (::fsync(fd.get()) != 0) {
-            fileError("Cannot write file", tempName, errno);
-        }
-        if (fd.close() != 0) {
-            fileError("Cannot write file", tempName, errno);
-        }
+        writeAll(fd.get(), bytes.data(), bytes.size(), tempName);
+        syncAndClose(fd, tempName);
         if (damaged) {
             kept = keepDamagedFile(folder.get(), *damaged);
         }
