@@ -20,8 +20,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -39,12 +41,15 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-pid_t spawnSaver(const std::string& folder, const char* which, int count) {
+// Starts a save_loop; `envp` and `actions` as posix_spawn takes them (this process's
+// environment and no file actions by default).
+pid_t spawnSaver(const std::string& folder, const char* which, int count, char* const* envp = environ,
+                 const posix_spawn_file_actions_t* actions = nullptr) {
     const std::string countText = std::to_string(count);
     std::vector<char*> args = {const_cast<char*>(TESKRA_SAVE_LOOP), const_cast<char*>(folder.c_str()),
                                const_cast<char*>(which), const_cast<char*>(countText.c_str()), nullptr};
     pid_t pid = -1;
-    if (::posix_spawn(&pid, TESKRA_SAVE_LOOP, nullptr, nullptr, args.data(), environ) != 0) {
+    if (::posix_spawn(&pid, TESKRA_SAVE_LOOP, actions, nullptr, args.data(), envp) != 0) {
         return -1;
     }
     return pid;
@@ -133,30 +138,37 @@ int runLoggedSaver(const std::string& folder, const char* which, const std::vect
     const std::string log = folder + "/../calls.log";
     const std::string out = folder + "/../printed.txt";
     std::filesystem::remove(log);
+    // The child's LD_PRELOAD and ASAN_OPTIONS are made here from the ones already set (the
+    // sanitized build sets ASAN_OPTIONS): the loader and the sanitizer read only the first
+    // entry of a name, so an old entry left before them would win.
+    const auto valueOf = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0' ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const std::optional<std::string> preload = valueOf("LD_PRELOAD");
+    const std::optional<std::string> asan = valueOf("ASAN_OPTIONS");
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
-        env.emplace_back(*e);
+        const std::string_view entry(*e);
+        if (!entry.starts_with("LD_PRELOAD=") && !entry.starts_with("ASAN_OPTIONS=")) {
+            env.emplace_back(entry);
+        }
     }
-    env.push_back(std::string("LD_PRELOAD=") + TESKRA_CALL_LOG_SHIM);
+    env.push_back(std::string("LD_PRELOAD=") + TESKRA_CALL_LOG_SHIM + (preload ? " " + *preload : ""));
     env.push_back("TESKRA_CALL_LOG=" + log);
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    env.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") +
-                  "verify_asan_link_order=0");
+    env.push_back("ASAN_OPTIONS=" + (asan ? *asan + ":" : "") + "verify_asan_link_order=0");
     env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     std::vector<char*> envp;
     for (std::string& e : env) {
         envp.push_back(e.data());
     }
     envp.push_back(nullptr);
-    std::vector<char*> args = {const_cast<char*>(TESKRA_SAVE_LOOP), const_cast<char*>(folder.c_str()),
-                               const_cast<char*>(which), const_cast<char*>("1"), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = -1;
-    const int spawned = ::posix_spawn(&pid, TESKRA_SAVE_LOOP, &actions, nullptr, args.data(), envp.data());
+    const pid_t pid = spawnSaver(folder, which, 1, envp.data(), &actions);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
+    if (pid < 0) {
         return -1;
     }
     const int status = waitFor(pid);
