@@ -36,6 +36,18 @@ const Key Left{Qt::Key_Left}, Right{Qt::Key_Right}, Up{Qt::Key_Up}, Down{Qt::Key
     BackTab{Qt::Key_Backtab, Qt::ShiftModifier}, Space{Qt::Key_Space}, Return{Qt::Key_Return},
     Escape{Qt::Key_Escape}, Home{Qt::Key_Home}, End{Qt::Key_End};
 
+// The board's keys and the moves they make.
+struct BoardMove {
+    Key key;
+    core::Move move;
+};
+const std::vector<BoardMove> arrowMoves = {
+    {Left, core::Move::Left}, {Right, core::Move::Right}, {Up, core::Move::Up}, {Down, core::Move::Down}};
+const std::vector<BoardMove> boardMoves = {{Left, core::Move::Left},  {Right, core::Move::Right},
+                                           {Up, core::Move::Up},      {Down, core::Move::Down},
+                                           {Home, core::Move::First}, {End, core::Move::Last},
+                                           {Tab, core::Move::Next},   {BackTab, core::Move::Previous}};
+
 // Counts the mouse events that reach any widget: the keyboard games must see none.
 class MouseCount : public QObject {
   public:
@@ -136,47 +148,14 @@ class KeysTest : public FormTest {
     // then pressed one by one; each must land where the rule says.
     void goTo(int spot) {
         const std::vector<core::SpotCentre> cards = cardsInPlay();
-        auto centre = [&](int n) {
-            for (const core::SpotCentre& c : cards) {
-                if (c.spot == n) {
-                    return c;
-                }
-            }
-            ADD_FAILURE() << "spot " << n << " is not in play";
-            return core::SpotCentre{};
-        };
-        auto next = [&](int from, const Key& k) {
-            switch (k.key) {
-            case Qt::Key_Home:
-                return cards.front().spot;
-            case Qt::Key_End:
-                return cards.back().spot;
-            case Qt::Key_Tab:
-            case Qt::Key_Backtab: {
-                const auto at = std::find_if(cards.begin(), cards.end(),
-                                             [from](const core::SpotCentre& c) { return c.spot == from; });
-                const auto count = static_cast<std::ptrdiff_t>(cards.size());
-                const std::ptrdiff_t step = k.key == Qt::Key_Tab ? 1 : count - 1;
-                return cards[static_cast<std::size_t>((at - cards.begin() + step) % count)].spot;
-            }
-            default: {
-                const core::Direction d = k.key == Qt::Key_Left    ? core::Direction::Left
-                                          : k.key == Qt::Key_Right ? core::Direction::Right
-                                          : k.key == Qt::Key_Up    ? core::Direction::Up
-                                                                   : core::Direction::Down;
-                const int to = core::nearestInDirection(cards, centre(from), d);
-                return to != 0 ? to : from;
-            }
-            }
-        };
         const int from = keys().focusedSpot();
         ASSERT_NE(from, 0) << "no card has the focus";
         std::map<int, std::pair<int, Key>> cameFrom; // spot: (previous spot, key)
         std::vector<int> queue = {from};
         cameFrom[from] = {0, Home};
         for (std::size_t i = 0; i < queue.size() && cameFrom.count(spot) == 0; ++i) {
-            for (const Key& k : {Left, Right, Up, Down, Home, End, Tab, BackTab}) {
-                const int to = next(queue[i], k);
+            for (const auto& [k, move] : boardMoves) {
+                const int to = core::moveFocus(cards, queue[i], move);
                 if (cameFrom.count(to) == 0) {
                     cameFrom[to] = {queue[i], k};
                     queue.push_back(to);

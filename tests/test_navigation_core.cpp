@@ -136,4 +136,43 @@ TEST(Navigation, TheFocusOfACardThatLeftGoesToTheNearestCardStillInPlay) {
     EXPECT_EQ(core::nearestTo({}, 0, 0), 0) << "no card left";
 }
 
+TEST(Navigation, TheNumberedMovesGoRoundTheCardsInPlayAndTheArrowsStayWhereNothingLiesAhead) {
+    using core::Move;
+    struct Case {
+        const char* what;
+        std::vector<SpotCentre> cards;
+        int from;
+        Move move;
+        int expected;
+    };
+    const std::vector<SpotCentre> three = {{3, 0, 0}, {7, 100, 0}, {12, 200, 0}};
+    const std::vector<SpotCentre> one = {{9, 50, 50}};
+    const Case cases[] = {
+        {"first", three, 7, Move::First, 3},
+        {"last", three, 7, Move::Last, 12},
+        {"next", three, 3, Move::Next, 7},
+        {"next from the last: round to the first", three, 12, Move::Next, 3},
+        {"previous", three, 12, Move::Previous, 7},
+        {"previous from the first: round to the last", three, 3, Move::Previous, 12},
+        {"an arrow", three, 3, Move::Right, 7},
+        {"an arrow with nothing ahead stays", three, 12, Move::Right, 12},
+        {"one card: next stays on it", one, 9, Move::Next, 9},
+        {"one card: previous stays on it", one, 9, Move::Previous, 9},
+        {"one card: first and last are it", one, 9, Move::Last, 9},
+        {"one card: an arrow stays", one, 9, Move::Up, 9},
+        {"from a spot that left: next is the first after it", three, 5, Move::Next, 7},
+        {"from a spot that left: previous is the last before it", three, 5, Move::Previous, 3},
+        {"from a spot that left after the last: next goes round", three, 20, Move::Next, 3},
+        {"from a spot that left before the first: previous goes round", three, 1, Move::Previous, 12},
+        {"from a spot that left: first", three, 5, Move::First, 3},
+        {"from a spot that left: an arrow leads nowhere", three, 5, Move::Right, 5},
+        {"no cards: every move stays", {}, 4, Move::Next, 4},
+        {"no cards: first stays", {}, 4, Move::First, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(core::moveFocus(c.cards, c.from, c.move), c.expected);
+    }
+}
+
 } // namespace

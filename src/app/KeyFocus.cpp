@@ -13,9 +13,9 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 
 namespace app {
 
@@ -361,41 +361,40 @@ bool KeyFocus::boardKey(int key) {
     if (spot == 0) {
         return false;
     }
-    const std::vector<core::SpotCentre> cards = cardsInPlay(form_);
+    // Tab and Shift+Tab walk the cards by number, round: the arrows alone can pass a card by on
+    // a thinned board (one that lies diagonally from every other), the numbers never do.
+    std::optional<core::Move> move;
     switch (key) {
     case Qt::Key_Left:
+        move = core::Move::Left;
+        break;
     case Qt::Key_Right:
+        move = core::Move::Right;
+        break;
     case Qt::Key_Up:
-    case Qt::Key_Down: {
-        const core::Direction direction = key == Qt::Key_Left    ? core::Direction::Left
-                                          : key == Qt::Key_Right ? core::Direction::Right
-                                          : key == Qt::Key_Up    ? core::Direction::Up
-                                                                 : core::Direction::Down;
-        const int next = core::nearestInDirection(cards, centreOf(form_, spot), direction);
-        spot_ = next != 0 ? next : spot;
-        return true;
-    }
+        move = core::Move::Up;
+        break;
+    case Qt::Key_Down:
+        move = core::Move::Down;
+        break;
     case Qt::Key_Home:
-        spot_ = cards.front().spot;
-        return true;
+        move = core::Move::First;
+        break;
     case Qt::Key_End:
-        spot_ = cards.back().spot;
-        return true;
+        move = core::Move::Last;
+        break;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: {
-        // The cards in their numbered order, round from the last to the first: the arrows alone
-        // can pass a card by on a thinned board (one that lies diagonally from every other), the
-        // order never does.
-        const auto at = std::find_if(cards.begin(), cards.end(),
-                                     [spot](const core::SpotCentre& c) { return c.spot == spot; });
-        const auto count = static_cast<std::ptrdiff_t>(cards.size());
-        const std::ptrdiff_t index = at - cards.begin();
-        const std::ptrdiff_t step = key == Qt::Key_Tab ? 1 : count - 1;
-        spot_ = cards[static_cast<std::size_t>((index + step) % count)].spot;
-        return true;
-    }
+        move = core::Move::Next;
+        break;
+    case Qt::Key_Backtab:
+        move = core::Move::Previous;
+        break;
     default:
         break;
+    }
+    if (move) {
+        spot_ = core::moveFocus(cardsInPlay(form_), spot, *move);
+        return true;
     }
     spot_ = spot;
     // The click on the card: a card already face up (its picture disabled) takes none.

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Navigation.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <tuple>
 
@@ -61,6 +63,44 @@ int nearestTo(const std::vector<SpotCentre>& cards, double x, double y) {
         }
     }
     return best ? std::get<1>(*best) : 0;
+}
+
+int moveFocus(const std::vector<SpotCentre>& cards, int from, Move m) {
+    if (cards.empty()) {
+        return from;
+    }
+    const auto byNumber = [](const SpotCentre& c, int spot) { return c.spot < spot; };
+    switch (m) {
+    case Move::First:
+        return cards.front().spot;
+    case Move::Last:
+        return cards.back().spot;
+    case Move::Next: {
+        const auto after = std::lower_bound(cards.begin(), cards.end(), from + 1, byNumber);
+        return after != cards.end() ? after->spot : cards.front().spot;
+    }
+    case Move::Previous: {
+        const auto at = std::lower_bound(cards.begin(), cards.end(), from, byNumber);
+        return at != cards.begin() ? std::prev(at)->spot : cards.back().spot;
+    }
+    case Move::Left:
+    case Move::Right:
+    case Move::Up:
+    case Move::Down: {
+        const auto at =
+            std::find_if(cards.begin(), cards.end(), [from](const SpotCentre& c) { return c.spot == from; });
+        if (at == cards.end()) {
+            return from;
+        }
+        const Direction d = m == Move::Left    ? Direction::Left
+                            : m == Move::Right ? Direction::Right
+                            : m == Move::Up    ? Direction::Up
+                                               : Direction::Down;
+        const int to = nearestInDirection(cards, *at, d);
+        return to != 0 ? to : from;
+    }
+    }
+    return from;
 }
 
 } // namespace core

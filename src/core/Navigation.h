@@ -37,4 +37,14 @@ int nearestInDirection(const std::vector<SpotCentre>& cards, const SpotCentre& f
 // is empty. Where the focus goes when its card leaves the board.
 int nearestTo(const std::vector<SpotCentre>& cards, double x, double y);
 
+// The board's moves: the four arrows, the first and last card, the next and previous card by
+// number (round from the last to the first and back).
+enum class Move { Left, Right, Up, Down, First, Last, Next, Previous };
+
+// The card a move takes the focus to from the card at `from`; `from` itself when the move leads
+// nowhere (nothing ahead, no cards, or an arrow from a spot not among `cards`). `cards` are the
+// cards in play in spot order. Next and Previous count from `from` even when it has left the
+// board: the first card after it, or before it, round.
+int moveFocus(const std::vector<SpotCentre>& cards, int from, Move m);
+
 } // namespace core
