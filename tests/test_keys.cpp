@@ -48,6 +48,24 @@ const std::vector<BoardMove> boardMoves = {{Left, core::Move::Left},  {Right, co
                                            {Home, core::Move::First}, {End, core::Move::Last},
                                            {Tab, core::Move::Next},   {BackTab, core::Move::Previous}};
 
+// How each card is reached from the card at `from` with the moves given, on the fewest keys:
+// spot -> (the spot before it, the key pressed there); `from` itself is in it with spot 0.
+std::map<int, std::pair<int, Key>> reachedBy(const std::vector<core::SpotCentre>& cards, int from,
+                                             const std::vector<BoardMove>& moves) {
+    std::map<int, std::pair<int, Key>> cameFrom = {{from, {0, Home}}};
+    std::vector<int> queue = {from};
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        for (const auto& [k, move] : moves) {
+            const int to = core::moveFocus(cards, queue[i], move);
+            if (cameFrom.count(to) == 0) {
+                cameFrom[to] = {queue[i], k};
+                queue.push_back(to);
+            }
+        }
+    }
+    return cameFrom;
+}
+
 // Counts the mouse events that reach any widget: the keyboard games must see none.
 class MouseCount : public QObject {
   public:
@@ -150,22 +168,11 @@ class KeysTest : public FormTest {
         const std::vector<core::SpotCentre> cards = cardsInPlay();
         const int from = keys().focusedSpot();
         ASSERT_NE(from, 0) << "no card has the focus";
-        std::map<int, std::pair<int, Key>> cameFrom; // spot: (previous spot, key)
-        std::vector<int> queue = {from};
-        cameFrom[from] = {0, Home};
-        for (std::size_t i = 0; i < queue.size() && cameFrom.count(spot) == 0; ++i) {
-            for (const auto& [k, move] : boardMoves) {
-                const int to = core::moveFocus(cards, queue[i], move);
-                if (cameFrom.count(to) == 0) {
-                    cameFrom[to] = {queue[i], k};
-                    queue.push_back(to);
-                }
-            }
-        }
+        const auto cameFrom = reachedBy(cards, from, boardMoves);
         ASSERT_EQ(cameFrom.count(spot), 1u) << "spot " << spot << " cannot be reached by keys";
         std::vector<std::pair<Key, int>> path;
-        for (int at = spot; at != from; at = cameFrom[at].first) {
-            path.insert(path.begin(), {cameFrom[at].second, at});
+        for (int at = spot; at != from; at = cameFrom.at(at).first) {
+            path.insert(path.begin(), {cameFrom.at(at).second, at});
         }
         for (const auto& [k, expected] : path) {
             press(k);
@@ -219,6 +226,24 @@ class KeysTest : public FormTest {
             }
         }
         QApplication::processEvents();
+    }
+
+    // Plays the game under way to its end: the human's turns by keys (the first of them a miss
+    // when `missFirst`), the computer's as its timers run them, counted in `computerPlayed`.
+    void playToTheEnd(bool missFirst = false, int* computerPlayed = nullptr) {
+        bool miss = missFirst;
+        for (int turns = 0; !core::gameOver(form->GameState) && turns < 200; ++turns) {
+            if (form->TimerComp->enabled()) {
+                computerTurns();
+                if (computerPlayed != nullptr) {
+                    ++*computerPlayed;
+                }
+            } else {
+                ASSERT_NO_FATAL_FAILURE(humanTurnByKeys(miss));
+                miss = false;
+            }
+        }
+        ASSERT_TRUE(core::gameOver(form->GameState)) << "the game did not end in 200 turns";
     }
 
     void type(const char* text) {
@@ -374,18 +399,7 @@ TEST_F(KeysTest, EveryCardInPlayIsReachedByTheArrowsAloneForEverySetSize) {
         SCOPED_TRACE("set size " + std::to_string(cards + 2));
         start(0, cards);
         const std::vector<core::SpotCentre> inPlay = cardsInPlay();
-        std::set<int> reached = {inPlay.front().spot};
-        std::vector<core::SpotCentre> queue = {inPlay.front()};
-        for (std::size_t i = 0; i < queue.size(); ++i) {
-            for (const core::Direction d : {core::Direction::Left, core::Direction::Right,
-                                            core::Direction::Up, core::Direction::Down}) {
-                const int to = core::nearestInDirection(inPlay, queue[i], d);
-                if (to != 0 && reached.insert(to).second) {
-                    queue.push_back(*std::find_if(inPlay.begin(), inPlay.end(),
-                                                  [to](const core::SpotCentre& c) { return c.spot == to; }));
-                }
-            }
-        }
+        const auto reached = reachedBy(inPlay, inPlay.front().spot, arrowMoves);
         EXPECT_EQ(reached.size(), inPlay.size());
     }
 }
@@ -600,9 +614,7 @@ TEST_P(WholeKeyboardGames, OfEveryTypeByKeysAloneWithoutAMouseEvent) {
     ASSERT_EQ(form->GameState.SetSize, 3);
     ASSERT_NO_FATAL_FAILURE(humanTurnByKeys(true));
     EXPECT_EQ(form->Errors->caption(), QStringLiteral("1"));
-    while (!core::gameOver(form->GameState)) {
-        ASSERT_NO_FATAL_FAILURE(humanTurnByKeys(false));
-    }
+    ASSERT_NO_FATAL_FAILURE(playToTheEnd());
     ASSERT_TRUE(form->nameEntryOpen());
     press(Escape); // MENU's key does nothing while the name is entered
     ASSERT_TRUE(form->nameEntryOpen());
@@ -625,9 +637,7 @@ TEST_P(WholeKeyboardGames, OfEveryTypeByKeysAloneWithoutAMouseEvent) {
     ASSERT_EQ(form->GameState.SetSize, 2);
     ASSERT_NO_FATAL_FAILURE(humanTurnByKeys(true));
     EXPECT_EQ(form->Player->caption(), QStringLiteral("Player Two"));
-    while (!core::gameOver(form->GameState)) {
-        ASSERT_NO_FATAL_FAILURE(humanTurnByKeys(false));
-    }
+    ASSERT_NO_FATAL_FAILURE(playToTheEnd());
     EXPECT_EQ(form->SpelPanel->caption().toStdString(),
               core::resultText(core::GameType::TwoPlayers, form->Scoreboard));
     press(Escape);
@@ -637,17 +647,8 @@ TEST_P(WholeKeyboardGames, OfEveryTypeByKeysAloneWithoutAMouseEvent) {
     press({BackTab, BackTab, BackTab, Left, Space, Tab, Right, Right, Right, Right, Space, Tab, Tab, Return});
     ASSERT_EQ(form->GameState.GameType, core::GameType::AgainstComputer);
     ASSERT_EQ(form->RaGrLevel->itemIndex(), 4);
-    bool missed = false;
     int computerPlayed = 0;
-    for (int turns = 0; !core::gameOver(form->GameState) && turns < 200; ++turns) {
-        if (form->TimerComp->enabled()) {
-            computerTurns();
-            ++computerPlayed;
-        } else {
-            ASSERT_NO_FATAL_FAILURE(humanTurnByKeys(!missed)); // one miss hands the computer a turn
-            missed = true;
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(playToTheEnd(true, &computerPlayed)); // one miss hands the computer a turn
     ASSERT_TRUE(core::gameOver(form->GameState));
     EXPECT_GT(computerPlayed, 0) << "the computer never played";
     EXPECT_EQ(form->SpelPanel->caption().toStdString(),
