@@ -7,13 +7,17 @@
 
 #include "app/Accessibility.h"
 #include "core/Captions.h"
+#include "ui/Handler.h"
 #include "ui/Accessible.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleEvent>
 #include <QApplication>
+#include <QMessageBox>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <string>
@@ -364,36 +368,90 @@ TEST_F(AccessibilityTest, PressesKeepTheClicksLocks) {
     EXPECT_TRUE(announcements().contains(QStringLiteral("The box.")));
 }
 
+// The error box "The box." as it reads: an alert with its text, every part standing where it is
+// seen inside it; gives its OK.
+QAccessibleInterface* okOfAlert(QWidget* box) {
+    QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(box);
+    if (alert == nullptr) {
+        ADD_FAILURE() << "the box has no interface";
+        return nullptr;
+    }
+    EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(alert->text(QAccessible::Description), QStringLiteral("The box."));
+    EXPECT_EQ(alert->rect(), ui::screenRect(box, box->rect()));
+    QAccessibleInterface* ok = nullptr;
+    for (QAccessibleInterface* node : descendants(alert)) {
+        SCOPED_TRACE(node->text(QAccessible::Name).toStdString());
+        // Every part stands where it is seen, inside the box.
+        EXPECT_TRUE(alert->rect().contains(node->rect())) << node->role();
+        if (node->role() == QAccessible::StaticText) {
+            EXPECT_EQ(node->text(QAccessible::Name), QStringLiteral("The box."));
+        }
+        if (node->role() == QAccessible::PushButton) {
+            ok = node;
+        }
+    }
+    EXPECT_NE(ok, nullptr);
+    if (ok != nullptr) {
+        EXPECT_EQ(ok->text(QAccessible::Name), QStringLiteral("OK"));
+    }
+    return ok;
+}
+
 TEST_F(AccessibilityTest, AnErrorBoxReadsAsAnAlertWhoseOKIsPressedWhereItIsSeen) {
     bool inspected = false;
     testing_support::BoxCloser closer([&inspected](const testing_support::BoxCloser::Box&) {
         QWidget* box = QApplication::activeModalWidget();
         ASSERT_NE(box, nullptr);
-        QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(box);
-        ASSERT_NE(alert, nullptr);
-        EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
-        EXPECT_EQ(alert->text(QAccessible::Description), QStringLiteral("The box."));
-        EXPECT_EQ(alert->rect(), ui::screenRect(box, box->rect()));
-        QAccessibleInterface* ok = nullptr;
-        for (QAccessibleInterface* node : descendants(alert)) {
-            SCOPED_TRACE(node->text(QAccessible::Name).toStdString());
-            // Every part stands where it is seen, inside the box.
-            EXPECT_TRUE(alert->rect().contains(node->rect())) << node->role();
-            if (node->role() == QAccessible::StaticText) {
-                EXPECT_EQ(node->text(QAccessible::Name), QStringLiteral("The box."));
-            }
-            if (node->role() == QAccessible::PushButton) {
-                ok = node;
-            }
-        }
+        QAccessibleInterface* ok = okOfAlert(box);
         ASSERT_NE(ok, nullptr);
-        EXPECT_EQ(ok->text(QAccessible::Name), QStringLiteral("OK"));
         inspected = true;
         press(ok);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "its OK closes the box";
     });
     ui::showError(QStringLiteral("The box"));
     EXPECT_TRUE(inspected);
+}
+
+TEST_F(AccessibilityTest, AnErrorBoxDrawnInsideTheFullScreenWindowIsPartOfItsTree) {
+    form->setWindowState(Qt::WindowFullScreen);
+    ui::setBoxOwner(form.get());
+    ui::setBoxesInsideFullScreenWindow(true);
+    const auto restore = qScopeGuard([] {
+        ui::setBoxesInsideFullScreenWindow(false);
+        ui::setBoxOwner(nullptr);
+    });
+    const testing_support::ExpectBoxes expected;
+    bool inspected = false;
+    QTimer::singleShot(0, [this, &inspected] {
+        QWidget* box = ui::openBox();
+        ASSERT_NE(box, nullptr);
+        const auto close = qScopeGuard([box] {
+            if (auto* open = qobject_cast<QMessageBox*>(box); open != nullptr && open->isVisible()) {
+                open->done(0);
+            }
+        });
+        ASSERT_FALSE(box->isWindow());
+        QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(box);
+        ASSERT_NE(alert, nullptr);
+        // A client walking down from the window reaches it, and its parts' interfaces are the box's.
+        const std::vector<QAccessibleInterface*> all = descendants(root());
+        EXPECT_NE(std::find(all.begin(), all.end(), alert), all.end()) << "the alert is not in the window's tree";
+        EXPECT_EQ(alert->parent(), root());
+        QAccessibleInterface* ok = okOfAlert(box);
+        ASSERT_NE(ok, nullptr);
+        EXPECT_NE(std::find(all.begin(), all.end(), ok), all.end());
+        inspected = true;
+        press(ok);
+        EXPECT_FALSE(box->isVisible()) << "its OK closes the box";
+    });
+    ui::showError(QStringLiteral("The box"));
+    EXPECT_TRUE(inspected);
+    EXPECT_EQ(ui::openBox(), nullptr);
+    const std::vector<QAccessibleInterface*> after = descendants(root());
+    EXPECT_TRUE(std::none_of(after.begin(), after.end(), [](QAccessibleInterface* node) {
+        return node->role() == QAccessible::AlertMessage;
+    })) << "the closed box left the tree";
 }
 
 TEST_F(AccessibilityTest, TheKeyboardFocusIsTheFocusAssistiveTechnologyFollows) {

@@ -436,6 +436,10 @@ void describeWidgets(Tree& t) {
     const auto windowChildren = [&t] {
         Children c;
         collect(t.form, c);
+        // A box drawn inside the full-screen window is one of its parts, not a window of its own.
+        if (QWidget* box = ui::openBox(); box != nullptr && !box->isWindow()) {
+            c.push_back(interfaceOf(box));
+        }
         if (t.announcements != nullptr) {
             c.push_back(t.announcements);
         }
@@ -662,6 +666,16 @@ class BoxPart : public QAccessibleWidget {
 
     QRect rect() const override { return ui::screenRect(widget(), widget()->rect()); }
 
+    // A box drawn inside the window stands in the window's node (the host view's, where one
+    // shows the window), which lists it among its children.
+    QAccessibleInterface* parent() const override {
+        if (qobject_cast<const QMessageBox*>(widget()) != nullptr && !widget()->isWindow() &&
+            tree().form != nullptr && widget()->parentWidget() == tree().form) {
+            return windowNode();
+        }
+        return QAccessibleWidget::parent();
+    }
+
     QStringList actionNames() const override {
         QStringList names = QAccessibleWidget::actionNames();
         if (qobject_cast<const QAbstractButton*>(widget()) != nullptr) {
@@ -683,7 +697,12 @@ QAccessibleInterface* boxPart(QWidget* widget) {
     if (qobject_cast<const QMessageBox*>(widget) != nullptr) {
         return new BoxPart(widget, QAccessible::AlertMessage);
     }
-    if (qobject_cast<const QMessageBox*>(widget->window()) == nullptr) {
+    // Its parts: a box drawn inside the window is not a window of its own.
+    const QWidget* up = widget->parentWidget();
+    while (up != nullptr && qobject_cast<const QMessageBox*>(up) == nullptr) {
+        up = up->parentWidget();
+    }
+    if (up == nullptr) {
         return nullptr;
     }
     if (const auto* label = qobject_cast<const QLabel*>(widget)) {
@@ -734,11 +753,15 @@ void replaceEarlierInterfaces() {
     for (auto it = t.meanings.cbegin(); it != t.meanings.cend(); ++it) {
         objects.push_back(const_cast<QWidget*>(it.key()));
     }
-    // A box already open, and its parts.
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (qobject_cast<QMessageBox*>(window) != nullptr) {
-            objects.push_back(window);
-            for (QWidget* part : window->findChildren<QWidget*>()) {
+    // A box already open (a window of its own or drawn inside the window), and its parts.
+    QWidgetList boxes = QApplication::topLevelWidgets();
+    if (QWidget* inside = ui::openBox(); inside != nullptr && !inside->isWindow()) {
+        boxes.push_back(inside);
+    }
+    for (QWidget* box : boxes) {
+        if (qobject_cast<QMessageBox*>(box) != nullptr) {
+            objects.push_back(box);
+            for (QWidget* part : box->findChildren<QWidget*>()) {
                 objects.push_back(part);
             }
         }
