@@ -181,6 +181,19 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 
 } // namespace
 
+LibrarySound LibrarySound::recordOnly() const {
+    LibrarySound record;
+    record.Format = Format;
+    record.Name = Name;
+    record.Pan = Pan;
+    record.Volume = Volume;
+    record.File = File;
+    record.FileOffset = FileOffset;
+    record.FileBytes = FileBytes;
+    record.PassedOver = PassedOver;
+    return record;
+}
+
 std::string LibrarySound::name() const {
     const std::size_t length = std::min<std::size_t>(Name[0], 11);
     return std::string(reinterpret_cast<const char*>(Name.data() + 1), length);

@@ -71,6 +71,8 @@ struct LibrarySound {
 
     std::string name() const;
     bool inFile() const { return File != nullptr; }
+    // A copy of everything but the samples in memory (Data stays empty; File is shared).
+    LibrarySound recordOnly() const;
     // The bytes of its samples, in memory, in its file or passed over.
     std::size_t sampleBytes() const { return File != nullptr || PassedOver ? FileBytes : Data.size(); }
 };

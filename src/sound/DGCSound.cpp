@@ -71,16 +71,9 @@ std::vector<core::LibrarySound> DGCSoundLib::handOverSounds() {
     std::vector<core::LibrarySound> out(sounds_.size());
     for (std::size_t i = 0; i < sounds_.size(); ++i) {
         core::LibrarySound& record = sounds_[i];
-        out[i].Format = record.Format;
-        out[i].Name = record.Name;
-        out[i].Pan = record.Pan;
-        out[i].Volume = record.Volume;
+        out[i] = record.recordOnly();
         out[i].Data = std::move(record.Data);
         std::vector<std::uint8_t>().swap(record.Data);
-        out[i].File = std::move(record.File);
-        out[i].FileOffset = record.FileOffset;
-        out[i].FileBytes = record.FileBytes;
-        out[i].PassedOver = record.PassedOver;
         record.File.reset();
     }
     samplesReleased_ = true;
@@ -657,6 +650,9 @@ bool DGCAudio::reopenDevice() {
         reopenTimer_->stop();
     }
     try {
+        // A copy: the build uses up what it is given (a stream takes its sound's record over,
+        // and stereo samples without a mapped buffer are scaled where they lie), and the records
+        // are kept for the next rebuild. Only records that hold samples make it cost.
         build(kept_, lostDevice_.get(), lostDevice_ != nullptr ? &lostPlayables_ : nullptr);
     } catch (const core::Error&) {
         // The player was shown this when the library was assigned; the sounds that could be
@@ -803,15 +799,7 @@ void DGCAudio::setSoundLibrary(DGCSoundLib& library) {
     kept_.clear();
     kept_.reserve(sounds.size());
     for (const core::LibrarySound& sound : sounds) {
-        core::LibrarySound& record = kept_.emplace_back();
-        record.Format = sound.Format;
-        record.Name = sound.Name;
-        record.Pan = sound.Pan;
-        record.Volume = sound.Volume;
-        record.File = sound.File;
-        record.FileOffset = sound.FileOffset;
-        record.FileBytes = sound.FileBytes;
-        record.PassedOver = sound.PassedOver;
+        core::LibrarySound& record = kept_.emplace_back(sound.recordOnly());
         if (keepSamples) {
             record.Data = sound.Data;
         }
