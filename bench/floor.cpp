@@ -16,11 +16,14 @@
 // device) plays the menu music (cue 10) of FILE (default snd.sdl in the working folder) from
 // the file, as the game does: four half-second buffers refilled by a 500 ms timer, the context
 // without effect sends or output limiter, and the mixer period the game offers OpenAL
-// (1280 x 2 frames, sound/DGCSound.cpp; as there, not when ALSOFT_CONF is set already).
+// (sound/MixerPeriod.h, the game's own code: not when ALSOFT_CONF is set already or OpenAL's
+// configuration sets a period).
 // --no-sound and --no-window leave one half out.
 #include "core/SoundBuild.h"
 #include "core/SoundCues.h"
 #include "core/SoundLibrary.h"
+#include "sound/DGCSound.h"
+#include "sound/MixerPeriod.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -35,7 +38,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <unistd.h>
 
 #include <array>
 #include <cmath>
@@ -175,7 +177,7 @@ class Music {
     bool open(const std::string& library) {
         try {
             core::SoundLibraryFile file(library);
-            std::vector<core::LibrarySound> sounds = file.read(512 * 1024);
+            std::vector<core::LibrarySound> sounds = file.read(sound::DGCSoundLib::DefaultStreamAbove);
             if (sounds.size() <= static_cast<std::size_t>(core::CueMenuMusic)) {
                 return false;
             }
@@ -185,21 +187,10 @@ class Music {
             std::fprintf(stderr, "bench_floor: %s\n", e.what());
             return false;
         }
-        // The game's period, offered in a configuration of its own as the game offers it.
-        const bool offer = std::getenv("ALSOFT_CONF") == nullptr;
-        const std::string conf = "/tmp/bench_floor-" + std::to_string(::getpid()) + ".conf";
-        if (offer) {
-            if (std::FILE* f = std::fopen(conf.c_str(), "w")) {
-                std::fputs("[general]\nperiod_size=1280\nperiods=2\n", f);
-                std::fclose(f);
-                ::setenv("ALSOFT_CONF", conf.c_str(), 1);
-            }
-        }
+        // The game's period, offered as the game offers it.
+        const int periodConfig = sound::offerMixerPeriod();
         device_ = alcOpenDevice(nullptr);
-        if (offer) {
-            ::unsetenv("ALSOFT_CONF");
-            std::remove(conf.c_str());
-        }
+        sound::withdrawMixerPeriod(periodConfig);
         if (device_ == nullptr) {
             return false;
         }

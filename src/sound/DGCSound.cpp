@@ -4,6 +4,7 @@
 #include "core/Error.h"
 #include "core/SoundBuild.h"
 #include "sound/BuiltinLibrary.h"
+#include "sound/MixerPeriod.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -16,13 +17,11 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 namespace sound {
@@ -386,84 +385,6 @@ void DGCAudio::openDevice(SoundDevice choice) {
         setSoundLibrary(*library_);
     }
 }
-
-namespace {
-
-// The mixer's period: OpenAL mixes this many frames at a time and keeps two of them queued at the
-// sound server. The largest that keeps a click's cue and a turned card's within 60 ms through
-// PulseAudio (bench/click-latency.sh: 95 % within 49 and 56 ms; 1536 frames reach 63 ms, and
-// OpenAL's own 1024 x 3 takes 64 to 68 ms); its null device wakes 68 times a second, not 85.
-constexpr int MixerPeriodFrames = 1280;
-constexpr int MixerPeriods = 2;
-
-// Whether one of the files OpenAL reads its configuration from sets the period itself.
-bool periodConfigured() {
-    std::vector<std::string> files = {"/etc/openal/alsoft.conf"};
-    const char* dirs = std::getenv("XDG_CONFIG_DIRS");
-    std::string list = dirs != nullptr && *dirs != 0 ? dirs : "/etc/xdg";
-    for (std::size_t at = 0; at <= list.size();) {
-        const std::size_t end = std::min(list.find(':', at), list.size());
-        if (end > at) {
-            files.push_back(list.substr(at, end - at) + "/alsoft.conf");
-        }
-        at = end + 1;
-    }
-    const char* home = std::getenv("HOME");
-    const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    if (home != nullptr) {
-        files.push_back(std::string(home) + "/.alsoftrc");
-    }
-    if (configHome != nullptr && *configHome != 0) {
-        files.push_back(std::string(configHome) + "/alsoft.conf");
-    } else if (home != nullptr) {
-        files.push_back(std::string(home) + "/.config/alsoft.conf");
-    }
-    for (const std::string& file : files) {
-        std::ifstream in(file);
-        std::string line;
-        while (std::getline(in, line)) {
-            const std::size_t first = line.find_first_not_of(" \t");
-            if (first != std::string::npos && line.compare(first, 6, "period") == 0) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-// OpenAL reads its configuration once, when the process first opens a device: the game offers its
-// period then, in a configuration of its own (ALSOFT_CONF, read after the others), unless one is
-// given or the machine's or the player's configuration sets a period. Returns the descriptor to
-// close once the device is open, or -1.
-int offerMixerPeriod() {
-    static bool offered = false;
-    if (offered || std::getenv("ALSOFT_CONF") != nullptr || periodConfigured()) {
-        offered = true;
-        return -1;
-    }
-    offered = true;
-    const int fd = ::memfd_create("teskra-alsoft.conf", MFD_CLOEXEC);
-    if (fd < 0) {
-        return -1;
-    }
-    const std::string text = "[general]\nperiod_size=" + std::to_string(MixerPeriodFrames) +
-                             "\nperiods=" + std::to_string(MixerPeriods) + "\n";
-    if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
-        ::close(fd);
-        return -1;
-    }
-    ::setenv("ALSOFT_CONF", ("/proc/self/fd/" + std::to_string(fd)).c_str(), 1);
-    return fd;
-}
-
-void withdrawMixerPeriod(int fd) {
-    if (fd >= 0) {
-        ::unsetenv("ALSOFT_CONF"); // read by now; a program started from the game gets none
-        ::close(fd);
-    }
-}
-
-} // namespace
 
 bool DGCAudio::openOutput(const SoundDevice& choice) {
     const int periodConfig = choice.kind != SoundDevice::Kind::Loopback ? offerMixerPeriod() : -1;
