@@ -38,7 +38,6 @@
 #include <QTimer>
 #include <QWidget>
 
-
 #include <array>
 #include <cmath>
 #include <cstdio>
