@@ -32,6 +32,7 @@
 // The sound steps of one activation as the game runs them (only the cues' sounds kept) on the
 // loopback device: their time, the sounds read, and the resident memory at its peak and after.
 // bench/hostile-sound.sh runs it on the shipped library and on two hostile ones.
+#include "ResidentMemory.h"
 #include "core/Error.h"
 #include "core/SoundCues.h"
 #include "core/SoundLibrary.h"
@@ -162,34 +163,12 @@ int measureIdle(int argc, char** argv, int seconds) {
     return 0;
 }
 
-long statusKiB(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field, 0) == 0) {
-            return std::atol(line.c_str() + std::strlen(field));
-        }
-    }
-    return 0;
-}
-
-long residentKiB() {
-    return statusKiB("VmRSS:");
-}
-
-long peakResidentKiB() {
-    return statusKiB("VmHWM:");
-}
-
-int appArgc = 0;
-char** appArgv = nullptr;
-
 int measureMusic(int argc, char** argv, bool inMemory) {
     const int seconds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
     const int cue = argc > 3 ? std::atoi(argv[3]) : 10;
     const std::string fileName = argc > 4 ? argv[4] : "assets/snd.sdl";
     QCoreApplication app(argc, argv);
-    const long before = residentKiB();
+    const long before = bench::residentKiB();
     sound::DGCSoundLib library;
     sound::DGCAudio audio(library);
     if (audio.silent()) {
@@ -218,7 +197,7 @@ int measureMusic(int argc, char** argv, bool inMemory) {
     std::printf("music cue %d (%s) %5.2f %% of a core over %d s; resident %.1f MiB, %.1f MiB more than "
                 "before the library was read; Replay median %.3f ms%s\n",
                 cue, audio.streamedCount() > 0 ? "played from the file" : "in memory", 100.0 * used / seconds,
-                seconds, residentKiB() / 1024.0, (residentKiB() - before) / 1024.0,
+                seconds, bench::residentKiB() / 1024.0, (bench::residentKiB() - before) / 1024.0,
                 replayMs[replayMs.size() / 2],
                 audio.isPlaying(cue) ? "" : " (it was not playing at the end)");
     return 0;
@@ -226,12 +205,13 @@ int measureMusic(int argc, char** argv, bool inMemory) {
 
 // The sound steps of one activation as the game runs them (only the cues' sounds kept), in this
 // fresh process: their time, and the resident memory at its peak and afterwards.
-int measureActivation(const std::string& fileName) {
-    QCoreApplication app(appArgc, appArgv);
+int measureActivation(int argc, char** argv) {
+    const std::string fileName = argv[2];
+    QCoreApplication app(argc, argv);
     sound::DGCSoundLib library;
     sound::DGCAudio audio(library, sound::SoundDevice::loopback());
     library.setPlayedSounds({std::begin(core::PlayedCues), std::end(core::PlayedCues)});
-    const long before = residentKiB();
+    const long before = bench::residentKiB();
     const auto t0 = std::chrono::steady_clock::now();
     std::string error;
     try {
@@ -244,8 +224,9 @@ int measureActivation(const std::string& fileName) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     std::printf("%s: activation %.1f ms, %zu sounds; resident %.1f MiB (peak %.1f MiB), %.1f MiB more than "
                 "before it%s%s\n",
-                fileName.c_str(), ms, library.count(), residentKiB() / 1024.0, peakResidentKiB() / 1024.0,
-                (residentKiB() - before) / 1024.0, error.empty() ? "" : "; error: ", error.c_str());
+                fileName.c_str(), ms, library.count(), bench::residentKiB() / 1024.0,
+                bench::peakResidentKiB() / 1024.0, (bench::residentKiB() - before) / 1024.0,
+                error.empty() ? "" : "; error: ", error.c_str());
     return 0;
 }
 
@@ -253,9 +234,7 @@ int measureActivation(const std::string& fileName) {
 
 int main(int argc, char** argv) {
     if (argc > 2 && std::string(argv[1]) == "--activation") {
-        appArgc = 1;
-        appArgv = argv;
-        return measureActivation(argv[2]);
+        return measureActivation(argc, argv);
     }
     if (argc > 1 && (std::string(argv[1]) == "--music" || std::string(argv[1]) == "--music-in-memory")) {
         return measureMusic(argc, argv, std::string(argv[1]) == "--music-in-memory");
