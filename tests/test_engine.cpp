@@ -5,9 +5,12 @@
 #include "FormFixture.h"
 
 #include "core/Turn.h"
+#include "ui/Handler.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 
 #include <optional>
 #include <string>
@@ -37,42 +40,6 @@ class EngineTest : public FormTest {
         const std::optional<QPoint> at = visiblePoint(spot);
         ASSERT_TRUE(at.has_value()) << "spot " << spot << " is covered everywhere";
         clickOn(form->Image[spot], *at);
-    }
-
-    // The spots in play that hold the face.
-    std::vector<int> spotsOf(int face) {
-        std::vector<int> spots;
-        for (int n = 1; n <= core::SpotCount; ++n) {
-            if (state().CardFace[n] == face && state().OnBoard[n] == 1) {
-                spots.push_back(n);
-            }
-        }
-        return spots;
-    }
-
-    // A face still on the board (0 when none is).
-    int faceInPlay(int after = 0) {
-        for (int f = after + 1; f <= core::boardSize(state().SetSize).FaceCount; ++f) {
-            if (!spotsOf(f).empty()) {
-                return f;
-            }
-        }
-        return 0;
-    }
-
-    std::vector<int> matchSpots() { return spotsOf(faceInPlay()); }
-
-    // A full set of one face but its last card taken from another face.
-    std::vector<int> missSpots() {
-        const int first = faceInPlay();
-        const int second = faceInPlay(first);
-        EXPECT_NE(second, 0) << "no second face for a miss";
-        if (second == 0) {
-            return spotsOf(first);
-        }
-        std::vector<int> spots = spotsOf(first);
-        spots.back() = spotsOf(second).front();
-        return spots;
     }
 
     // Reveals the spots by clicking; only the last reveal starts Timer1 and locks the board.
@@ -760,6 +727,35 @@ TEST_F(EngineTest, StartClosesAHighScoreListLeftOpen) {
     const std::vector<int> pair = matchSpots();
     ASSERT_NO_FATAL_FAILURE(clickSpot(pair[0])); // the middle of the board takes clicks
     EXPECT_EQ(state().TurnSpots[1], pair[0]);
+}
+
+// The fixture's box closer also takes a box drawn inside the full-screen window, as the game
+// shows its boxes on Wayland: such a box is no modal window of its own.
+TEST_F(EngineTest, TheBoxCloserAcceptsABoxDrawnInsideTheFullScreenWindow) {
+    form->setWindowState(Qt::WindowFullScreen);
+    ui::setBoxOwner(form.get());
+    ui::setBoxesInsideFullScreenWindow(true);
+    const auto restore = qScopeGuard([] {
+        ui::setBoxesInsideFullScreenWindow(false);
+        ui::setBoxOwner(nullptr);
+    });
+    testing_support::BoxCloser closer;
+    // Should the closer miss the box, it is closed once the closer has had its many chances,
+    // so that the test ends.
+    bool missed = false;
+    QTimer fallback;
+    fallback.setSingleShot(true);
+    QObject::connect(&fallback, &QTimer::timeout, [&missed] {
+        if (auto* box = qobject_cast<QMessageBox*>(ui::openBox())) {
+            missed = true;
+            box->done(0);
+        }
+    });
+    fallback.start(2000);
+    ui::showError(QStringLiteral("Cannot open file snd.sdl"));
+    EXPECT_FALSE(missed) << "the closer missed the box";
+    EXPECT_EQ(closer.texts(), QStringList{QStringLiteral("Cannot open file snd.sdl.")});
+    EXPECT_EQ(ui::openBox(), nullptr);
 }
 
 } // namespace

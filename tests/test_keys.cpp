@@ -150,17 +150,6 @@ class KeysTest : public FormTest {
         return cards;
     }
 
-    // The spots in play that hold the face.
-    std::vector<int> spotsOf(int face) {
-        std::vector<int> spots;
-        for (int n = 1; n <= core::SpotCount; ++n) {
-            if (form->GameState.CardFace[n] == face && form->GameState.OnBoard[n] == 1) {
-                spots.push_back(n);
-            }
-        }
-        return spots;
-    }
-
     // The keys that take the focus from its card to the spot, found over the nearest-card rule
     // on the cards in play (the arrows, Home and End) and the cards' order (Tab, Shift+Tab),
     // then pressed one by one; each must land where the rule says.
@@ -196,18 +185,7 @@ class KeysTest : public FormTest {
     // One human turn of a full set by keys: the first face still on the board, or (miss) a set
     // whose last card is of the next face.
     void humanTurnByKeys(bool miss) {
-        std::vector<int> spots;
-        for (int f = 1; f <= core::MaxFaces && spots.empty(); ++f) {
-            spots = spotsOf(f);
-            if (miss && !spots.empty()) {
-                for (int g = f + 1; g <= core::MaxFaces; ++g) {
-                    if (!spotsOf(g).empty()) {
-                        spots.back() = spotsOf(g).front();
-                        break;
-                    }
-                }
-            }
-        }
+        const std::vector<int> spots = miss ? missSpots() : matchSpots();
         ASSERT_FALSE(spots.empty()) << "no card left";
         ASSERT_TRUE(form->SpelPanel->isEnabled());
         ASSERT_NO_FATAL_FAILURE(turnByKeys(spots));

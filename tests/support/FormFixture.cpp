@@ -2,6 +2,7 @@
 #include "FormFixture.h"
 
 #include "app/SceneScale.h"
+#include "ui/Handler.h"
 
 #include <QApplication>
 #include <QGraphicsProxyWidget>
@@ -16,26 +17,7 @@ void FormTest::SetUp() {
     buildForm();
 }
 
-void FormTest::buildForm(int width, int height) {
-    if (!workDir) {
-        workDir = std::make_unique<TempWorkingDir>();
-    }
-    form = std::make_unique<TForm1>();
-    form->setCuePlayer(&cues);
-    form->FormCreate();
-    form->setGeometry(0, 0, width, height);
-    // The timers that run from creation keep their flags, but their ticks are held for the whole
-    // test: on a busy machine a real tick of theirs (the rank blink, start-up opening the menu)
-    // would land in the middle of what a test checks. Tests drive them with fire().
-    form->Timer2->holdTicks(true);
-    form->Timer3->holdTicks(true);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    form->FormResize();
-    form->ActivationPlacement();
-}
-
-void FormTest::buildHostedForm(double scale, QSize screen) {
+void FormTest::createForm() {
     if (!workDir) {
         workDir = std::make_unique<TempWorkingDir>();
     }
@@ -47,8 +29,24 @@ void FormTest::buildHostedForm(double scale, QSize screen) {
     form = std::make_unique<TForm1>();
     form->setCuePlayer(&cues);
     form->FormCreate();
+    // The timers that run from creation keep their flags, but their ticks are held for the whole
+    // test: on a busy machine a real tick of theirs (the rank blink, start-up opening the menu)
+    // would land in the middle of what a test checks. Tests drive them with fire().
     form->Timer2->holdTicks(true);
     form->Timer3->holdTicks(true);
+}
+
+void FormTest::buildForm(int width, int height) {
+    createForm();
+    form->setGeometry(0, 0, width, height);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->FormResize();
+    form->ActivationPlacement();
+}
+
+void FormTest::buildHostedForm(double scale, QSize screen) {
+    createForm();
     host = app::hostAtScale(form.get(), scale);
     host->setGeometry(QRect(QPoint(0, 0), screen));
     host->show();
@@ -79,6 +77,41 @@ std::optional<QPoint> FormTest::visiblePoint(int spot) const {
     return std::nullopt;
 }
 
+std::vector<int> FormTest::spotsOf(int face) const {
+    std::vector<int> spots;
+    for (int n = 1; n <= core::SpotCount; ++n) {
+        if (form->GameState.CardFace[n] == face && form->GameState.OnBoard[n] == 1) {
+            spots.push_back(n);
+        }
+    }
+    return spots;
+}
+
+int FormTest::faceInPlay(int after) const {
+    for (int f = after + 1; f <= core::boardSize(form->GameState.SetSize).FaceCount; ++f) {
+        if (!spotsOf(f).empty()) {
+            return f;
+        }
+    }
+    return 0;
+}
+
+std::vector<int> FormTest::matchSpots() const {
+    return spotsOf(faceInPlay());
+}
+
+std::vector<int> FormTest::missSpots() const {
+    const int first = faceInPlay();
+    const int second = faceInPlay(first);
+    EXPECT_NE(second, 0) << "no second face for a miss";
+    if (second == 0) {
+        return spotsOf(first);
+    }
+    std::vector<int> spots = spotsOf(first);
+    spots.back() = spotsOf(second).front();
+    return spots;
+}
+
 void FormTest::TearDown() {
     if (form) {
         form->hide();
@@ -91,7 +124,7 @@ void FormTest::TearDown() {
 BoxCloser::BoxCloser(std::function<void(const Box&)> onBox) : onBox_(std::move(onBox)) {
     timer_.setInterval(5);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        if (auto* box = qobject_cast<QMessageBox*>(ui::openBox())) {
             boxes.push_back({box->windowTitle(), box->text(), box->icon()});
             if (onBox_) {
                 onBox_(boxes.back());

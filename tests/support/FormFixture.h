@@ -65,14 +65,29 @@ class FormTest : public ::testing::Test {
     // A point of the spot's card that no other card covers, in the image's coordinates.
     std::optional<QPoint> visiblePoint(int spot) const;
 
+    // The spots in play that hold the face.
+    std::vector<int> spotsOf(int face) const;
+    // A face still on the board after `after` (0 when none is).
+    int faceInPlay(int after = 0) const;
+    // A full set of the first face still on the board.
+    std::vector<int> matchSpots() const;
+    // A full set of one face but its last card taken from another face.
+    std::vector<int> missSpots() const;
+
     std::unique_ptr<TempWorkingDir> workDir;
     std::unique_ptr<TForm1> form;
     std::unique_ptr<QWidget> host; // the host view of buildHostedForm; it outlives the window
     RecordingCues cues;
+
+  private:
+    // A new window, created (FormCreate) in the working directory, its cues recorded and its
+    // start-up timers' ticks held; any earlier window and host view are gone first.
+    void createForm();
 };
 
-// Accepts every message box that opens while it lives (a modal box runs its own loop, in
-// which this timer keeps firing) and records what each box said.
+// Accepts every message box that opens while it lives, a window of its own or one drawn inside
+// the full-screen window (a modal box runs its own loop, in which this timer keeps firing), and
+// records what each box said.
 class BoxCloser {
   public:
     struct Box {
