@@ -326,7 +326,7 @@ TEST(SharedWakeUp, ASharedTimerTicksInTheWakeUpOfAnAnimationFrame) {
         framesInBox = framesAt.size() - before;
         EXPECT_EQ(calls, 1) << "the handler ran again while its box was open";
     });
-    QTRY_VERIFY_WITH_TIMEOUT(calls >= 2, 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls >= 2; }, 30000));
     EXPECT_GE(framesInBox, 5u);
 }
 
@@ -341,16 +341,16 @@ TEST(SharedWakeUp, AHeldSharedTimerDropsItsTicksAndADisabledOneLeavesTheClock) {
     int clockTicks = 0;
     ui::Timer counter(nullptr, "c", 30, true, [&] { ++clockTicks; });
     counter.shareWakeUps();
-    QTRY_VERIFY_WITH_TIMEOUT(clockTicks >= 4, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clockTicks >= 4; }, 10000));
     EXPECT_EQ(ticks, 0);
     timer.holdTicks(false);
-    QTRY_VERIFY_WITH_TIMEOUT(ticks >= 2, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 2; }, 10000));
     timer.setEnabled(false);
     EXPECT_EQ(timer.remainingTime(), -1);
     QCoreApplication::processEvents(); // a tick already on its way is dropped too
     const int stopped = ticks;
     const int clockNow = clockTicks;
-    QTRY_VERIFY_WITH_TIMEOUT(clockTicks >= clockNow + 4, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clockTicks >= clockNow + 4; }, 10000));
     EXPECT_EQ(ticks, stopped);
     timer.fire();
     EXPECT_EQ(ticks, stopped + 1);
@@ -382,7 +382,7 @@ TEST(ErrorReport, TimerKeepsFiringAfterItsHandlerRaised) {
             throw std::runtime_error("Stream read error");
         }
     });
-    QTRY_VERIFY_WITH_TIMEOUT(ticks >= 3, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 5000));
     EXPECT_EQ(closer.texts(), QStringList{"Stream read error."});
 }
 
@@ -475,12 +475,7 @@ TEST(ErrorReport, BoxInsideAFullScreenWindowIsCentredModalAndClosesWithReturn) {
         // behind takes it.
         ASSERT_EQ(box->buttons().size(), 1);
         QAbstractButton* ok = box->buttons().constFirst();
-        const auto focusComesToOk = [ok] {
-            for (int i = 0; i < 100 && !ok->hasFocus(); ++i) {
-                QTest::qWait(10);
-            }
-            return ok->hasFocus();
-        };
+        const auto focusComesToOk = [ok] { return QTest::qWaitFor([ok] { return ok->hasFocus(); }, 1000); };
         EXPECT_TRUE(focusComesToOk());
         button->setFocus();
         EXPECT_TRUE(focusComesToOk());
