@@ -174,8 +174,8 @@ scene_scale() { # SIZE
         echo "$layout_scale"
         return
     fi
-    # As core::automaticScale: the largest that fits, and 1:1 up to an eighth above 1.
-    awk -v w="$w" -v h="$h" 'BEGIN { s = w / 1024; if (h / 768 < s) s = h / 768; if (s < 1.125 + 1e-9) s = 1; print s }'
+    # As core::automaticScale: the largest that fits, but 1:1 where that is at most an eighth above 1.
+    awk -v w="$w" -v h="$h" 'BEGIN { s = w / 1024; if (h / 768 < s) s = h / 768; if (s > 1 && s < 1.125 + 1e-9) s = 1; print s }'
 }
 
 run_game() { # SIZE ROUND
