@@ -72,6 +72,7 @@ snd="$(dirname "$game")/../assets/snd.sdl"
 # ---- tools and the peer ------------------------------------------------------------------
 # The setup's installer; its progress goes to stderr, the table to stdout.
 source "$root/scripts/setup.sh"
+source "$root/scripts/xvfb.sh"
 teskra_install_missing xvfb openbox x11-utils imagemagick gcc libx11-dev libxtst-dev >&2
 if [ "$with_peer" = 1 ]; then
     teskra_install_missing "${teskra_peer_packages[@]}" >&2
@@ -112,9 +113,8 @@ start_display() { # SIZE -> sets DISPLAY and xserver (the X server's pid)
     rm -f "$fifo"
     export DISPLAY=":$d"
     for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-    setsid nice -n "$nice_level" openbox >/dev/null 2>&1 &
-    started+=($!)
-    sleep 0.5
+    teskra_start_openbox setsid nice -n "$nice_level" || { echo "versus-peer: openbox did not start" >&2; exit 1; }
+    started+=("$teskra_wm_pid")
 }
 
 # Sums the CPU time of every thread of PID, in nanoseconds.

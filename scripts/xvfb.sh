@@ -20,3 +20,20 @@ teskra_start_xvfb() {
     [ -n "$number" ] || return 1
     export DISPLAY=":$number"
 }
+
+#   teskra_start_openbox [COMMAND...]
+#
+# Starts the openbox window manager on DISPLAY (through COMMAND, as above) and sets teskra_wm_pid.
+# Returns once openbox manages the screen (it has set _NET_SUPPORTING_WM_CHECK on the root
+# window); when it does not within 5 s, stops it and returns non-zero.
+teskra_start_openbox() {
+    "$@" openbox >/dev/null 2>&1 &
+    teskra_wm_pid=$!
+    local _
+    for _ in $(seq 50); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    kill "$teskra_wm_pid" 2>/dev/null || true
+    return 1
+}

@@ -41,7 +41,7 @@ done
 
 game="$root/build/TeskraEarth"
 [ -x "$game" ] || { echo "build the game first (bash test.sh or bash run.sh)" >&2; exit 1; }
-for tool in Xvfb openbox xdotool import; do
+for tool in Xvfb openbox xprop xdotool import; do
     command -v "$tool" >/dev/null || { echo "missing $tool: bash run.sh installs it" >&2; exit 1; }
 done
 
@@ -57,9 +57,8 @@ teskra_start_xvfb "${size}x24" || { echo "Xvfb did not start" >&2; exit 1; }
 xvfb_pid=$teskra_xvfb_pid
 cleanup() { kill "${game_pid:-}" "${wm_pid:-}" "$xvfb_pid" 2>/dev/null || true; }
 trap cleanup EXIT
-openbox >/dev/null 2>&1 &
-wm_pid=$!
-sleep 0.5
+teskra_start_openbox || { echo "openbox did not start" >&2; exit 1; }
+wm_pid=$teskra_wm_pid
 
 # Sound goes to a file so the run is silent.
 export ALSOFT_DRIVERS=null

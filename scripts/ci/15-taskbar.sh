@@ -48,9 +48,8 @@ trap cleanup EXIT
 
 teskra_start_xvfb 1024x768x24 || { echo "15-taskbar: Xvfb did not start" >&2; exit 1; }
 xvfb_pid=$teskra_xvfb_pid
-openbox >/dev/null 2>&1 &
-wm_pid=$!
-for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+teskra_start_openbox || { echo "15-taskbar: openbox did not start" >&2; exit 1; }
+wm_pid=$teskra_wm_pid
 export ALSOFT_DRIVERS=null
 
 # One line per managed window, bottom to top: id, kind (entry, splash, dialog, other), title.

@@ -66,9 +66,8 @@ crop "$root/assets/pictures/Form2_StorBild1.png" 200x166+0+0 "$work/loading.png"
 # ---- The reference: the menu full screen under X.
 teskra_start_xvfb 1024x768x24 || { echo "17-wayland: Xvfb did not start" >&2; exit 1; }
 started+=("$teskra_xvfb_pid")
-openbox >/dev/null 2>&1 &
-started+=($!)
-sleep 0.5
+teskra_start_openbox || { echo "17-wayland: openbox did not start" >&2; exit 1; }
+started+=("$teskra_wm_pid")
 (cd "$work/game" && exec env ALSOFT_DRIVERS=null QT_QPA_PLATFORM=xcb "$game") >/dev/null 2>&1 &
 x_game=$!
 started+=("$x_game")
