@@ -40,6 +40,7 @@ done
 [ "$(id -u)" -eq 0 ] || { echo "the fresh-machine check needs root (debootstrap, chroot)" >&2; exit 1; }
 source "$repo/scripts/setup.sh"
 source "$repo/scripts/xvfb.sh"
+source "$repo/scripts/images.sh"
 teskra_install_ci_packages
 
 if [ -z "$work" ]; then
@@ -184,11 +185,6 @@ in_root() {
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
 }
 
-# Counts the distinct colours of a picture.
-colours() {
-    convert "$1" -format %k info:
-}
-
 # Waits until the game has a window on DISPLAY (at most 120 s): one of its class, which the
 # window system gets from the program's name.
 wait_for_window() {
@@ -260,7 +256,7 @@ EOF
     in_root "$root1" env DISPLAY="$display" import -window root /tmp/run-menu.png
     cp "$root1/tmp/run-menu.png" "$work/run-menu.png"
     local n
-    n="$(colours "$work/run-menu.png")"
+    n="$(teskra_colours "$work/run-menu.png")"
     echo "run.sh: the game runs, the menu screenshot has $n colours ($work/run-menu.png)"
     [ "$n" -ge 16 ] || fail "the screen is blank ($n colours)"
     kill "$game_pid" "$xvfb_pid"
@@ -345,7 +341,7 @@ launcher_runs() {
     kill -0 "$pid" 2>/dev/null || { cat "$work/launcher.log" >&2; fail "the installed game has ended"; }
     DISPLAY="$display" import -window root "$work/deb-menu.png"
     local n
-    n="$(colours "$work/deb-menu.png")"
+    n="$(teskra_colours "$work/deb-menu.png")"
     echo "launcher: the game runs, the menu screenshot has $n colours ($work/deb-menu.png)"
     [ "$n" -ge 16 ] || fail "the screen is blank ($n colours)"
     # A link to the installed library, absolute inside the second root.
@@ -372,8 +368,7 @@ launcher_runs() {
     cmp -s "$data/teskra.qwe" "$work/teskra.qwe.seeded" || fail "teskra.qwe changed"
     # The list's texts lie in this box of a 1024x768 screen; the seeded names fill it.
     local box=290x150+375+296 diff
-    diff="$(compare -metric AE "$work/deb-scores-layout.png[$box]" \
-        "$work/deb-scores-seeded.png[$box]" null: 2>&1 || true)"
+    diff="$(teskra_differing "$work/deb-scores-layout.png[$box]" "$work/deb-scores-seeded.png[$box]")"
     echo "high-score list: $diff pixels differ between the layout's list and the seeded one"
     [ "${diff%% *}" -gt 500 ] 2>/dev/null || fail "the seeded high-score list is not shown"
 
@@ -405,12 +400,11 @@ launcher_runs() {
     wait_gone "$pid"
     cmp -s "$data/teskra.qwe" "$work/teskra.qwe.played" || fail "teskra.qwe changed without a game"
     local row=290x18+375+424
-    diff="$(compare -metric AE "$work/deb-scores-seeded.png[$row]" \
-        "$work/deb-scores-played.png[$row]" null: 2>&1 || true)"
+    diff="$(teskra_differing "$work/deb-scores-seeded.png[$row]" "$work/deb-scores-played.png[$row]")"
     echo "high-score list: $diff pixels of the ninth line differ after the game"
     [ "${diff%% *}" -gt 100 ] 2>/dev/null || fail "the saved result is not shown"
-    diff="$(compare -metric AE "$work/deb-scores-seeded.png[290x124+375+298]" \
-        "$work/deb-scores-played.png[290x124+375+298]" null: 2>&1 || true)"
+    diff="$(teskra_differing "$work/deb-scores-seeded.png[290x124+375+298]" \
+        "$work/deb-scores-played.png[290x124+375+298]")"
     [ "${diff%% *}" -eq 0 ] 2>/dev/null || fail "the first eight lines of the list changed ($diff pixels)"
     kill "$xvfb_pid"
     wait "$xvfb_pid" 2>/dev/null || true

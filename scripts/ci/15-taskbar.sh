@@ -33,6 +33,7 @@ source "$root/scripts/setup.sh"
 teskra_install_missing xvfb openbox x11-utils imagemagick python3-xlib
 
 source "$root/scripts/xvfb.sh"
+source "$root/scripts/images.sh"
 work="$(mktemp -d)"
 xvfb_pid=""
 wm_pid=""
@@ -175,7 +176,7 @@ report_checks "error box" "$report"
 cp "$root/assets/snd.sdl" "$work/snd.sdl"
 # The menu strip across the top (no animation in it), from a screenshot.
 menu_strip() {
-    convert "$1" -crop 1024x40+0+95 +repage "$2"
+    convert "$1" -crop "$teskra_menu_strip" +repage "$2"
 }
 (cd "$work" && exec "$game") &
 game_pid=$!
@@ -195,8 +196,7 @@ game_pid=$!
 # The number of pure magenta pixels (the panel's colour) on the screen.
 panel_pixels() {
     import -window root "$work/screen.png"
-    convert "$work/screen.png" -fill black +opaque magenta -fill white -opaque magenta \
-        -format '%[fx:round(mean*w*h)]' info:
+    teskra_count_pixels "$work/screen.png" -fill black +opaque magenta -fill white -opaque magenta
 }
 # geometry WINDOW: "X,Y WIDTHxHEIGHT" as the X server has it.
 geometry() {
@@ -225,7 +225,7 @@ if [ -n "$main" ]; then
     [ "$shown" = 0 ] || fail "panel: $shown pixels of the panel show over the full-screen game"
     cp "$work/screen.png" "$work/full-screen.png"
     menu_strip "$work/full-screen.png" "$work/strip-panel.png"
-    differ="$(compare -metric AE "$work/strip-no-panel.png" "$work/strip-panel.png" null: 2>&1 || true)"
+    differ="$(teskra_differing "$work/strip-no-panel.png" "$work/strip-panel.png")"
     [ "$differ" = 0 ] || fail "panel: the menu strip differs from the one with no panel in $differ pixels (the scale is not the whole screen's)"
     echo "15-taskbar: panel: WM_CLASS $class, full screen at $(geometry "$main"), panel pixels shown $shown"
 
@@ -240,7 +240,7 @@ if [ -n "$main" ]; then
     [ "$(geometry "$main")" = "0,32 1024x736" ] || fail "panel: out of full screen the window is at $(geometry "$main")"
     shown="$(panel_pixels)"
     [ "$shown" = $((1024 * 32)) ] || fail "panel: out of full screen $shown pixels of the panel show, not all $((1024 * 32))"
-    colours="$(convert "$work/screen.png" -crop 1024x736+0+32 +repage -format %k info:)"
+    colours="$(teskra_colours "$work/screen.png" -crop 1024x736+0+32 +repage)"
     [ "$colours" -ge 16 ] || fail "panel: out of full screen the game's window is blank ($colours colours)"
     kill -0 "$game_pid" 2>/dev/null || fail "panel: the game ended out of full screen"
     echo "15-taskbar: panel: out of full screen at $(geometry "$main"), $colours colours drawn"

@@ -29,6 +29,7 @@ game="${1:-$root/build/TeskraEarth}"
 source "$root/scripts/setup.sh"
 teskra_install_missing weston qt6-wayland xvfb openbox x11-utils imagemagick xdotool
 source "$root/scripts/xvfb.sh"
+source "$root/scripts/images.sh"
 
 work="$(mktemp -d)"
 runtime="$work/runtime"
@@ -54,11 +55,6 @@ fail() {
 crop() {
     convert "$1" -crop "$2" +repage "$3"
 }
-# differing A B: the number of pixels in which two images of one size differ.
-differing() {
-    compare -metric AE "$1" "$2" null: 2>&1 || true
-}
-menu_strip=1024x40+0+95
 panel_strip=1024x32+0+0
 loading_place=200x166+412+301
 crop "$root/assets/pictures/Form2_StorBild1.png" 200x166+0+0 "$work/loading.png"
@@ -74,7 +70,7 @@ started+=("$x_game")
 sleep 8
 import -window root "$work/x-menu.png"
 kill "$x_game"
-crop "$work/x-menu.png" "$menu_strip" "$work/x-strip.png"
+crop "$work/x-menu.png" "$teskra_menu_strip" "$work/x-strip.png"
 unset DISPLAY
 
 # ---- weston, headless, with its panel.
@@ -106,7 +102,7 @@ loading_seen=""
 while [ $((($(date +%s%N) - start) / 1000000)) -lt 6000 ]; do
     if screenshot "$work/now.png"; then
         crop "$work/now.png" "$loading_place" "$work/now-loading.png"
-        if [ "$(differing "$work/now-loading.png" "$work/loading.png")" = 0 ]; then
+        if [ "$(teskra_differing "$work/now-loading.png" "$work/loading.png")" = 0 ]; then
             loading_seen="$((($(date +%s%N) - start) / 1000000)) ms"
             cp "$work/now.png" "$work/loading-shown.png"
         fi
@@ -126,12 +122,12 @@ screenshot "$work/menu.png" || fail "weston-screenshooter made no screenshot of 
 if [ -f "$work/menu.png" ] && [ -f "$work/desktop.png" ]; then
     crop "$work/desktop.png" "$panel_strip" "$work/desktop-panel.png"
     crop "$work/menu.png" "$panel_strip" "$work/menu-panel.png"
-    left="$(differing "$work/desktop-panel.png" "$work/menu-panel.png")"
+    left="$(teskra_differing "$work/desktop-panel.png" "$work/menu-panel.png")"
     left=$((1024 * 32 - left))
     # Where the game draws black over black, the pixels may agree by chance: the panel is grey.
     [ "$left" -lt 300 ] || fail "the panel's strip still shows $left of its pixels over the game"
-    crop "$work/menu.png" "$menu_strip" "$work/wayland-strip.png"
-    differ="$(differing "$work/x-strip.png" "$work/wayland-strip.png")"
+    crop "$work/menu.png" "$teskra_menu_strip" "$work/wayland-strip.png"
+    differ="$(teskra_differing "$work/x-strip.png" "$work/wayland-strip.png")"
     [ "$differ" = 0 ] || fail "the menu strip differs from the one under X in $differ pixels"
     echo "17-wayland: the menu full screen over the panel ($left of the panel's pixels left), the menu strip as under X ($differ pixels differ)"
 fi
@@ -147,7 +143,7 @@ light() {
     convert "$1" -crop "$2" +repage -colorspace gray -threshold 85% -format '%[fx:round(100*mean)]' info:
 }
 red() {
-    convert "$1" -crop "$2" +repage -fx 'r>0.75&&g<0.35&&b<0.35' -format '%[fx:round(mean*w*h)]' info:
+    teskra_count_pixels "$1" -crop "$2" +repage -fx 'r>0.75&&g<0.35&&b<0.35'
 }
 # box_in_front SHOT: empty when the box is there, else what is wrong. The box is about 218 x 79.
 box_in_front() {
@@ -210,9 +206,6 @@ outline() {
     convert "$work/x-menu.png" -crop "$area" +repage -colorspace gray -threshold 85% "$work/b.png"
     convert "$work/a.png" "$work/b.png" -compose minus_src -composite "$4"
 }
-pixels() {
-    convert "$@" -format '%[fx:round(mean*w*h)]' info:
-}
 xdotool mousemove 300 700
 sleep 1
 screenshot "$work/pointer-empty.png" && outline "$work/pointer-empty.png" 300 700 "$work/arrow.png"
@@ -220,9 +213,9 @@ xdotool mousemove 800 110
 sleep 1
 screenshot "$work/pointer-start.png" && outline "$work/pointer-start.png" 800 110 "$work/over-start.png"
 if [ -f "$work/arrow.png" ] && [ -f "$work/over-start.png" ]; then
-    arrow="$(pixels "$work/arrow.png")"
-    over="$(pixels "$work/over-start.png")"
-    both="$(pixels "$work/arrow.png" "$work/over-start.png" -compose multiply -composite)"
+    arrow="$(teskra_count_pixels "$work/arrow.png")"
+    over="$(teskra_count_pixels "$work/over-start.png")"
+    both="$(teskra_count_pixels "$work/arrow.png" "$work/over-start.png" -compose multiply -composite)"
     # Shared outline pixels over all outline pixels: the same cursor gives about 1.
     overlap=$((100 * both / (arrow + over - both + 1)))
     [ "$arrow" -ge 20 ] || fail "no cursor drawn over empty space ($arrow outline pixels)"
