@@ -30,7 +30,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 game="${1:-$root/build/TeskraEarth}"
 [ -x "$game" ] || { echo "15-taskbar: build the game first ($game)" >&2; exit 1; }
 source "$root/scripts/setup.sh"
-teskra_install_missing xvfb openbox x11-utils imagemagick python3-xlib
+teskra_install_ci_packages
 
 source "$root/scripts/xvfb.sh"
 source "$root/scripts/images.sh"
