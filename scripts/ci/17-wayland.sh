@@ -21,6 +21,10 @@
 #   between the two places, aligned at the pointer's hot spot.
 #
 #   scripts/ci/17-wayland.sh [GAME]      (default: build/TeskraEarth)
+#
+# With TESKRA_WAYLAND_SHOTS naming a folder, the stage copies three of its screenshots there:
+# menu.png (the menu over weston's panel), loading-shown.png (the loading window above the main
+# window) and box-3.png (the error box in front of the full-screen game).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -190,7 +194,8 @@ weston --backend=x11-backend.so --use-pixman --debug --socket="$WAYLAND_DISPLAY"
     --width=1024 --height=768 --idle-time=0 >"$work/weston-x11.log" 2>&1 &
 started+=($!)
 for _ in $(seq 100); do [ -S "$runtime_x11/$WAYLAND_DISPLAY" ] && break; sleep 0.1; done
-[ -S "$runtime_x11/$WAYLAND_DISPLAY" ] || fail "weston on X11 did not start"
+[ -S "$runtime_x11/$WAYLAND_DISPLAY" ] ||
+    { cat "$work/weston-x11.log" >&2; echo "17-wayland: weston on X11 did not start" >&2; exit 1; }
 (cd "$work/game" && exec env ALSOFT_DRIVERS=null QT_QPA_PLATFORM=wayland "$game") >"$work/game-x11.log" 2>&1 &
 game_pid=$!
 started+=("$game_pid")
