@@ -27,6 +27,8 @@ std::string helpText() {
            "\n"
            "  --scale=F   draw the scene, laid out for 1024 x 768, at F times that size\n"
            "              (--scale=1: pixel for pixel) instead of the largest that fits\n"
+           "              (1:1 where that is at most 1.125); F is at least 0.1, and one\n"
+           "              above 1 must fit the screen\n"
            "  --help      print this help and exit\n"
            "  --version   print the version and exit\n"
            "\n"
