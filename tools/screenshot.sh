@@ -60,7 +60,7 @@ trap cleanup EXIT
 teskra_start_openbox || { echo "openbox did not start" >&2; exit 1; }
 wm_pid=$teskra_wm_pid
 
-# Sound goes to a file so the run is silent.
+# OpenAL's null driver: the game plays its sounds to no device, so the run is silent.
 export ALSOFT_DRIVERS=null
 (cd "$workdir" && exec "$game" ${game_args[@]+"${game_args[@]}"}) &
 game_pid=$!
