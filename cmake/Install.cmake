@@ -63,30 +63,16 @@ install(FILES ${PROJECT_BINARY_DIR}/packaging/${TESKRA_APP_ID}.metainfo.xml
 
 # The manual page and the changelog are made from templates with the version and release date
 # (the top CMakeLists.txt), compressed as Debian wants them: gzip -9, no name or time stored.
-string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" teskra_date_ok "${TESKRA_RELEASE_DATE}")
+string(REGEX MATCH "^[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]$" teskra_date_ok "${TESKRA_RELEASE_DATE}")
 if(NOT teskra_date_ok)
   message(FATAL_ERROR "TESKRA_RELEASE_DATE must be YYYY-MM-DD, not ${TESKRA_RELEASE_DATE}")
 endif()
-set(teskra_year ${CMAKE_MATCH_1})
-math(EXPR teskra_month "${CMAKE_MATCH_2}")
-math(EXPR teskra_month_index "${teskra_month} - 1")
-math(EXPR teskra_day "${CMAKE_MATCH_3}")
-# The day of the week (Sakamoto's method), for the changelog's RFC 2822 date.
-set(teskra_month_offsets 0 3 2 5 0 3 5 1 4 6 2 4)
-list(GET teskra_month_offsets ${teskra_month_index} teskra_month_offset)
-if(teskra_month LESS 3)
-  math(EXPR teskra_y "${teskra_year} - 1")
-else()
-  set(teskra_y ${teskra_year})
-endif()
-math(EXPR teskra_weekday "(${teskra_y} + ${teskra_y} / 4 - ${teskra_y} / 100 + ${teskra_y} / 400 \
-                          + ${teskra_month_offset} + ${teskra_day}) % 7")
-set(teskra_weekdays Sun Mon Tue Wed Thu Fri Sat)
-set(teskra_months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-list(GET teskra_weekdays ${teskra_weekday} teskra_weekday_name)
-list(GET teskra_months ${teskra_month_index} teskra_month_name)
-set(TESKRA_RELEASE_DATE_RFC2822
-    "${teskra_weekday_name}, ${teskra_day} ${teskra_month_name} ${teskra_year} 00:00:00 +0000")
+# The changelog's RFC 2822 date, with the day of the week; date refuses a day that does not
+# exist (2026-02-30). LC_ALL=C keeps the names English.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C
+                        date -u -d "${TESKRA_RELEASE_DATE}" "+%a, %d %b %Y 00:00:00 +0000"
+                OUTPUT_VARIABLE TESKRA_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE
+                COMMAND_ERROR_IS_FATAL ANY)
 string(LENGTH "${TESKRA_RELEASE_NOTE}" teskra_note_length)
 if(teskra_note_length GREATER 76)
   message(FATAL_ERROR "TESKRA_RELEASE_NOTE is one changelog line: at most 76 characters")
@@ -182,7 +168,7 @@ include(CPack)
 # into a temporary prefix (cmake --install writes the build's install manifest: one at a time).
 add_test(NAME install_tree
          COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/test_install_tree.sh
-                 ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+                 ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR} ${PROJECT_VERSION} ${TESKRA_RELEASE_DATE})
 add_test(NAME install_launcher
          COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/test_launcher.sh ${PROJECT_BINARY_DIR})
 set_tests_properties(install_tree install_launcher PROPERTIES RESOURCE_LOCK teskra_install)

@@ -3,10 +3,12 @@
 # An install into a temporary prefix holds every file of the game, and its desktop entry and
 # AppStream metadata pass their validators; the manual page, the changelog and the program's
 # --help and --version agree with the build's version and release date.
-#   test_install_tree.sh SOURCE_DIR BUILD_DIR
+#   test_install_tree.sh SOURCE_DIR BUILD_DIR VERSION RELEASE_DATE
 source "$(dirname "$0")/common.sh"
 source_dir="$1"
 build_dir="$2"
+version="${3:-}"
+release_date="${4:-}"
 prefix="$tmp/prefix"
 install_into "$build_dir" "$prefix"
 id=org.teskra.TeskraEarth
@@ -53,9 +55,7 @@ unexpected="$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort |
     comm -23 - <(printf '%s\n' "${expected[@]}" | sort))"
 check "no other files are installed${unexpected:+: $unexpected}" test -z "$unexpected"
 
-# The version and release date as the build has them.
-version="$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build_dir/CMakeCache.txt")"
-release_date="$(sed -n 's/^set(TESKRA_RELEASE_DATE \([0-9-]*\))$/\1/p' "$source_dir/CMakeLists.txt")"
+# The version and release date as the build has them (the test's arguments).
 check "the build has a version ($version) and a release date ($release_date)" \
     test -n "$version" -a -n "$release_date"
 
