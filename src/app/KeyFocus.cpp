@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/KeyFocus.h"
 
+#include "app/SceneScale.h"
 #include "app/TeskraEarthunit.h"
 #include "core/Navigation.h"
 
 #include <QApplication>
-#include <QGraphicsProxyWidget>
-#include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -81,11 +80,11 @@ class FocusRing : public QWidget {
     // The bands' width in logical pixels: one screen pixel at least where the scene is drawn
     // shrunk (the light band then two), so the dark lines are not blurred away.
     double unit() const {
-        const QGraphicsProxyWidget* proxy = parentWidget()->graphicsProxyWidget();
-        if (proxy == nullptr || proxy->scene() == nullptr || proxy->scene()->views().isEmpty()) {
+        const QGraphicsView* host = hostOf(parentWidget());
+        if (host == nullptr) {
             return 1.0;
         }
-        const double shrink = proxy->scene()->views().constFirst()->transform().m11();
+        const double shrink = host->transform().m11();
         return shrink > 0 && shrink < 1.0 ? 1.0 / shrink : 1.0;
     }
 

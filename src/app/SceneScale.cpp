@@ -151,7 +151,6 @@ void loadPictureVariants() {
     }
 }
 
-namespace {
 QGraphicsView* hostOf(const QWidget* mainWindow) {
     const QGraphicsProxyWidget* proxy = mainWindow->graphicsProxyWidget();
     if (proxy == nullptr || proxy->scene() == nullptr || proxy->scene()->views().isEmpty()) {
@@ -159,7 +158,6 @@ QGraphicsView* hostOf(const QWidget* mainWindow) {
     }
     return proxy->scene()->views().constFirst();
 }
-} // namespace
 
 void activateMainWindow(QWidget* mainWindow) {
     QGraphicsView* host = hostOf(mainWindow);

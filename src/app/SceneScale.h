@@ -11,6 +11,8 @@
 
 #include <memory>
 
+class QGraphicsView;
+
 namespace app {
 
 // Runs before the QApplication exists: measures the primary screen in physical pixels (with a
@@ -34,6 +36,9 @@ std::unique_ptr<QWidget> hostAtScale(QWidget* mainWindow, double scale);
 // ../share/teskra-earth from it) when the device-pixel ratio is above 1; without them the 1x
 // pictures are drawn smooth-scaled. Runs once the QApplication exists.
 void loadPictureVariants();
+
+// The host view that draws the main window shrunk, or nullptr when the window is shown itself.
+QGraphicsView* hostOf(const QWidget* mainWindow);
 
 // Gives the focus to the main window's top-level window (the host view when there is one).
 void activateMainWindow(QWidget* mainWindow);

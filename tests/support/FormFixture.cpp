@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QGraphicsProxyWidget>
-#include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QTest>
 #include <QWindow>
@@ -144,11 +143,8 @@ QStringList BoxCloser::texts() const {
 }
 
 QWidget* shownWindow(QWidget* window) {
-    const QGraphicsProxyWidget* proxy = window->graphicsProxyWidget();
-    if (proxy == nullptr || proxy->scene() == nullptr || proxy->scene()->views().isEmpty()) {
-        return window;
-    }
-    return proxy->scene()->views().constFirst();
+    QGraphicsView* host = app::hostOf(window);
+    return host != nullptr ? static_cast<QWidget*>(host) : window;
 }
 
 QPoint shownPoint(QWidget* window, QPoint windowPoint) {
