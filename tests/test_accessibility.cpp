@@ -312,6 +312,17 @@ TEST_F(AccessibilityTest, LastSetAnnouncesTheResultAndTheRowsNameTheEntry) {
     EXPECT_NE(named(QAccessible::StaticText, QStringLiteral("You Had 0 Errors")), nullptr);
     QAccessibleInterface* box = named(QAccessible::EditableText, QStringLiteral("Name"));
     ASSERT_NE(box, nullptr);
+    // The name box reads back what is typed into it (the edit itself tells of each insertion).
+    QAccessibleTextInterface* typed = box->textInterface();
+    ASSERT_NE(typed, nullptr);
+    recorded.clear();
+    form->Hightext->clear();
+    QTest::keyClicks(form->Hightext, QStringLiteral("Ada"));
+    EXPECT_EQ(typed->text(0, typed->characterCount()), QStringLiteral("Ada"));
+    EXPECT_EQ(typed->cursorPosition(), 3);
+    EXPECT_TRUE(box->state().editable);
+    EXPECT_TRUE(box->rect().contains(typed->characterRect(1).center()));
+    EXPECT_EQ(typed->offsetAtPoint(typed->characterRect(1).center()), 1);
     recorded.clear();
     form->Hightext->setText(QStringLiteral("Ada"));
     form->HightextKeyDown(Qt::Key_Return, Qt::NoModifier);

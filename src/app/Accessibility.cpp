@@ -18,6 +18,7 @@
 #include <QGraphicsProxyWidget>
 #include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWindow>
@@ -213,11 +214,6 @@ class Node : public QAccessibleWidget {
             return m.name ? m.name() : QString();
         case QAccessible::Description:
             return m.description ? m.description() : QString();
-        case QAccessible::Value:
-            if (auto* edit = qobject_cast<const QLineEdit*>(widget())) {
-                return edit->text();
-            }
-            return {};
         default:
             return {};
         }
@@ -289,6 +285,79 @@ class Node : public QAccessibleWidget {
         collect(widget(), c);
         return c;
     }
+};
+
+// The name box: a node that reads its text back, as Qt's own interface of a line edit does
+// (the edit sends its text's insert, remove and cursor events to it itself).
+class EditNode : public Node, public QAccessibleTextInterface {
+  public:
+    explicit EditNode(QLineEdit* edit) : Node(edit) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this)
+                                                  : Node::interface_cast(type);
+    }
+
+    using Node::text;
+    QString text(int startOffset, int endOffset) const override {
+        return edit()->text().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(edit()->text().size()); }
+
+    int cursorPosition() const override { return edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+
+    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex == 0 && edit()->hasSelectedText()) {
+            *startOffset = edit()->selectionStart();
+            *endOffset = edit()->selectionEnd();
+        }
+    }
+    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+    void removeSelection(int selectionIndex) override {
+        if (selectionIndex == 0) {
+            edit()->deselect();
+        }
+    }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override {
+        if (selectionIndex == 0) {
+            edit()->setSelection(startOffset, endOffset - startOffset);
+        }
+    }
+
+    // From the cursor's rectangle, which follows the edit's scrolling and alignment.
+    QRect characterRect(int offset) const override {
+        const QString t = edit()->text();
+        if (offset < 0 || offset >= t.size()) {
+            return {};
+        }
+        const QFontMetrics metrics(edit()->font());
+        const QRect cursor = edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const int x = cursor.x() + metrics.horizontalAdvance(t.left(offset)) -
+                      metrics.horizontalAdvance(t.left(edit()->cursorPosition()));
+        return ui::screenRect(edit(), QRect(x, cursor.y(), metrics.horizontalAdvance(t.at(offset)), cursor.height()));
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        if (!rect().contains(point)) {
+            return -1;
+        }
+        const QPointF logical = QPointF(point) / edit()->window()->devicePixelRatioF();
+        return edit()->cursorPositionAt(edit()->mapFromGlobal(logical).toPoint());
+    }
+    void scrollToSubstring(int startIndex, int endIndex) override {
+        edit()->setCursorPosition(endIndex);
+        edit()->setCursorPosition(startIndex);
+    }
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+  private:
+    QLineEdit* edit() const { return static_cast<QLineEdit*>(widget()); }
 };
 
 // A part of a component, without a component of its own.
@@ -498,7 +567,12 @@ void describeWidgets(Tree& t) {
     t.meanings.insert(f.HighPanel,
                       Meaning{QAccessible::Pane, fixed(QStringLiteral("High scores")), {}, {}, {}, {}, {}});
     t.meanings.insert(f.Hightext,
-                      Meaning{QAccessible::EditableText, fixed(QStringLiteral("Name")), {}, {}, {}, {}, {}});
+                      Meaning{QAccessible::EditableText, fixed(QStringLiteral("Name")), {}, {},
+                              [edit = f.Hightext](QAccessible::State& s) {
+                                  s.editable = !edit->isReadOnly();
+                                  s.selectableText = true;
+                              },
+                              {}, {}});
     button(f.Imageok, QStringLiteral("OK"));
     t.meanings.insert(f.HighList,
                       Meaning{QAccessible::List, fixed(QStringLiteral("High scores")), {}, {}, {}, {}, [&t] {
@@ -739,6 +813,9 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
         return nullptr;
     }
     makeItems(t);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        return new EditNode(edit);
+    }
     return new Node(widget);
 }
 
