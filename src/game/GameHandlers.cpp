@@ -64,8 +64,9 @@ void TForm1::OKClick() {
     setUpScoreBoxes();
     // The computer's games were given sets of two by setUpScoreBoxes.
     GameState.SetSize = core::setSizeForItem(RaGrCards->itemIndex());
-    Paneltext->setCaption(text(core::titleStart(GameState.GameType, RaGrLevel->itemIndex()) +
-                               core::titleEnd(GameState.SetSize)));
+    const std::string title =
+        core::titleStart(GameState.GameType, RaGrLevel->itemIndex()) + core::titleEnd(GameState.SetSize);
+    Paneltext->setCaption(text(title));
     setUpSpots();
 
     NewPanel->hide();
@@ -77,8 +78,7 @@ void TForm1::OKClick() {
     TurnAllFaceDown();
     DealCards();
     ui::giveBackFreedMemorySoon();
-    ui::announce(text(core::startAnnouncement(GameState.GameType, Paneltext->caption().toStdString(),
-                                              Scoreboard.holder)));
+    ui::announce(text(core::startAnnouncement(GameState.GameType, title, Scoreboard.holder)));
 }
 
 void TForm1::playStartCues() {
@@ -224,8 +224,8 @@ void TForm1::Timer1Timer() {
     for (int n = 1; n <= core::SpotCount; ++n) {
         Image[n]->setEnabled(true);
     }
-    ui::announce(text(core::turnAnnouncement(GameState.GameType, match, Scoreboard.holder, over,
-                                             SpelPanel->caption().toStdString())));
+    const std::string result = over ? core::resultText(GameState.GameType, Scoreboard) : std::string();
+    ui::announce(text(core::turnAnnouncement(GameState.GameType, match, Scoreboard.holder, over, result)));
 }
 
 void TForm1::finishGame() {
