@@ -60,6 +60,8 @@ struct ItemParts {
     std::function<ui::Picture*()> press;
 };
 
+class EntryWatcher;
+
 struct Tree {
     TForm1* form = nullptr;
     QPointer<QWidget> host;
@@ -69,6 +71,7 @@ struct Tree {
     std::vector<QAccessibleInterface*> rows;                  // the high-score rows, rank 1 first
     QAccessibleInterface* result = nullptr;
     QAccessibleInterface* announcements = nullptr;
+    QPointer<EntryWatcher> entryWatcher; // holds the entries' interfaces: goes with them
     QString lastAnnouncement;
     bool itemsMade = false;
 };
@@ -470,9 +473,12 @@ QString labelText(const QLabel* label) {
     return label->text().trimmed();
 }
 
+bool faceUp(const TForm1& form, int spot) {
+    return form.Panel[spot]->bevelInner() == ui::Bevel::Lowered;
+}
+
 QString cardName(const TForm1& form, int spot) {
-    const bool faceUp = form.Panel[spot]->bevelInner() == ui::Bevel::Lowered;
-    const std::string place = faceUp ? core::spotPlace(form.GameState, spot) : std::string();
+    const std::string place = faceUp(form, spot) ? core::spotPlace(form.GameState, spot) : std::string();
     return QString::fromStdString(core::cardName(spot, place));
 }
 
@@ -534,8 +540,7 @@ void describeWidgets(Tree& t) {
                                               {},
                                               {},
                                               [form, n](QAccessible::State& s) {
-                                                  s.pressed =
-                                                      form->Panel[n]->bevelInner() == ui::Bevel::Lowered;
+                                                  s.pressed = faceUp(*form, n);
                                                   s.disabled = !form->Image[n]->isEnabled();
                                               },
                                               f.Image[n],
@@ -670,7 +675,7 @@ void makeEntries(Tree& t) {
         t.entryOfArea.insert(area, item);
         watched.emplace_back(lit, item);
     }
-    new EntryWatcher(f.PanelVal, std::move(watched));
+    t.entryWatcher = new EntryWatcher(f.PanelVal, std::move(watched));
 }
 
 void makeItems(Tree& t) {
@@ -879,6 +884,7 @@ void announce(const QString& text) {
 
 void forget() {
     Tree& t = tree();
+    delete t.entryWatcher.data();
     for (const auto& items :
          {t.entries, t.rows, std::vector<QAccessibleInterface*>{t.result, t.announcements}}) {
         for (QAccessibleInterface* item : items) {

@@ -23,11 +23,11 @@ class TForm1;
 
 namespace app {
 
-// Gives the main window its accessibility tree. host is the view that shows the window shrunk,
-// or nullptr. Once per window; the window's destruction undoes it.
 // The game's interfaces for what assistive technology asks about; boxes that open while the
 // window is being created read right too once this is installed.
 void installAccessibilityFactory();
+// Gives the main window its accessibility tree. host is the view that shows the window shrunk,
+// or nullptr. Once per window; the window's destruction undoes it.
 void installAccessibility(TForm1* form, QWidget* host = nullptr);
 
 } // namespace app
