@@ -6,7 +6,7 @@
 #include "FormFixture.h"
 
 #include "app/Accessibility.h"
-#include "core/Captions.h"
+#include "core/Announcements.h"
 #include "ui/Handler.h"
 #include "ui/Accessible.h"
 
@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -135,16 +136,26 @@ class AccessibilityTest : public FormTest {
         return out;
     }
 
-    void startGame(int setSizeItem = 0) {
-        form->RaGrGame->setItemIndex(0);
-        form->RaGrCards->setItemIndex(setSizeItem);
+    // A game of the type at that item of the menu, in sets of two.
+    void startGame(int gameItem = 0) {
+        form->RaGrGame->setItemIndex(gameItem);
+        form->RaGrCards->setItemIndex(0);
         form->OKClick();
     }
 
-    QString placeOf(int spot) const {
-        return QString::fromStdString(
-            core::spokenPlace(form->GameState.FaceSlots[form->GameState.CardFace[spot]].PictureNo));
+    // A missed turn: a card of each of two faces still on the board, resolved. Gives the two
+    // spots.
+    std::pair<int, int> missTurn(int faceA = 1, int faceB = 2) {
+        const int a = spotsOf(faceA).front();
+        const int b = spotsOf(faceB).front();
+        press(card(a));
+        press(card(b));
+        recorded.clear();
+        form->Timer1->fire();
+        return {a, b};
     }
+
+    QString placeOf(int spot) const { return QString::fromStdString(core::spotPlace(form->GameState, spot)); }
 
     std::vector<int> spotsOf(int face) const {
         std::vector<int> spots;
@@ -248,12 +259,7 @@ TEST_F(AccessibilityTest, CardsNameTheirFacesAndLeaveTheTreeWhenFound) {
     }
 
     // A miss: the cards turn back and the wrong-move count changes its name.
-    const int a = spotsOf(2).front();
-    const int b = spotsOf(3).front();
-    press(card(a));
-    press(card(b));
-    recorded.clear();
-    form->Timer1->fire();
+    const auto [a, b] = missTurn(2, 3);
     EXPECT_EQ(announcements(), QStringList({"No set."}));
     EXPECT_EQ(card(a)->text(QAccessible::Name), QStringLiteral("Card %1, face down").arg(a));
     EXPECT_FALSE(card(b)->state().pressed);
@@ -262,16 +268,9 @@ TEST_F(AccessibilityTest, CardsNameTheirFacesAndLeaveTheTreeWhenFound) {
 }
 
 TEST_F(AccessibilityTest, GamesOfTwoSidesSayWhoseTurnItIs) {
-    form->RaGrGame->setItemIndex(2); // player against player
-    form->RaGrCards->setItemIndex(0);
-    form->OKClick();
+    startGame(2); // player against player
     EXPECT_EQ(announcements(), QStringList({"New game: Two Players - 2 Cards. Player One's turn."}));
-    const int a = spotsOf(1).front();
-    const int b = spotsOf(2).front();
-    press(card(a));
-    press(card(b));
-    recorded.clear();
-    form->Timer1->fire();
+    missTurn();
     EXPECT_EQ(announcements(), QStringList({"No set. Player Two's turn."}));
     // The turn label's name is its text.
     EXPECT_EQ(QAccessible::queryAccessibleInterface(form->Player)->text(QAccessible::Name),
@@ -279,12 +278,8 @@ TEST_F(AccessibilityTest, GamesOfTwoSidesSayWhoseTurnItIs) {
 }
 
 TEST_F(AccessibilityTest, TheComputersCardsAreAnnouncedAsTheyTurn) {
-    form->RaGrGame->setItemIndex(1); // against the computer
-    form->RaGrCards->setItemIndex(0);
-    form->OKClick();
-    press(card(spotsOf(1).front()));
-    press(card(spotsOf(2).front()));
-    form->Timer1->fire();
+    startGame(1); // against the computer
+    missTurn();
     ASSERT_TRUE(form->TimerComp->enabled());
     recorded.clear();
     QStringList expected;
