@@ -80,7 +80,7 @@ void TForm2::StandBy(QWidget* main) {
     // the desktop: there it becomes a popup of the main window instead, which is always drawn
     // above it, at the place given relative to it (the full-screen window's centre is the
     // screen's).
-    setWindowFlags((onWayland() ? Qt::ToolTip : Qt::SplashScreen) | Qt::FramelessWindowHint);
+    setWindowFlags((ui::onWayland() ? Qt::ToolTip : Qt::SplashScreen) | Qt::FramelessWindowHint);
     main->winId();
     winId();
     windowHandle()->setTransientParent(main->windowHandle());
@@ -110,10 +110,6 @@ void TForm2::ShowCentred() {
     if (QWidget* box = ui::openBox(); box != nullptr && box != this) {
         box->raise();
     }
-}
-
-bool TForm2::onWayland() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 void TForm2::closeEvent(QCloseEvent* event) {

@@ -41,8 +41,6 @@ class TForm2 : public QWidget {
     // The view that shows the main window shrunk, below a scale of 1 (destroyed after it).
     // Shows the window again when StandBy hid it and the activation did not.
     void keepInView();
-    // Whether the program draws through a Wayland compositor (not X11, not offscreen).
-    static bool onWayland();
 
     std::unique_ptr<QWidget> host_;
     std::unique_ptr<TForm1> form1_;

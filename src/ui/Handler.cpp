@@ -43,8 +43,7 @@ bool& insideForced() {
 }
 
 bool insideWindow(const QWidget* window) {
-    const bool wanted =
-        insideForced() || QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    const bool wanted = insideForced() || onWayland();
     return wanted && window != nullptr && window->isWindow() &&
            (window->windowState() & Qt::WindowFullScreen) != 0;
 }
@@ -216,6 +215,10 @@ void showError(const QString& text) {
     box.setObjectName(QStringLiteral("ErrorBox"));
     prepareBox(box);
     box.exec();
+}
+
+bool onWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 QWidget* openBox() {

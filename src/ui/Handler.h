@@ -41,6 +41,9 @@ void prepareBox(QMessageBox& box);
 // its full-screen window (see below).
 QWidget* openBox();
 
+// Whether the program draws through a Wayland compositor (not X11, not offscreen).
+bool onWayland();
+
 // On Wayland a box of a full-screen window is drawn inside that window, where nothing can
 // cover it, and keeps its modality by itself. Tests turn this on on other platforms.
 void setBoxesInsideFullScreenWindow(bool on);
