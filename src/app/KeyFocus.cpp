@@ -497,7 +497,7 @@ bool KeyFocus::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     case QEvent::Hide:
-        if (watched == form_.PanelVal && event->type() == QEvent::Hide) {
+        if (watched == form_.PanelVal) {
             spot_ = 0; // a new game: the focus starts on its first card
         }
         [[fallthrough]];

@@ -38,10 +38,10 @@ class TForm2 : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    // The view that shows the main window shrunk, below a scale of 1 (destroyed after it).
     // Shows the window again when StandBy hid it and the activation did not.
     void keepInView();
 
+    // The view that shows the main window shrunk, below a scale of 1 (destroyed after it).
     std::unique_ptr<QWidget> host_;
     std::unique_ptr<TForm1> form1_;
     bool ended_ = false;     // closed: the program is ending
