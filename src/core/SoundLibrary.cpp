@@ -2,6 +2,7 @@
 #include "core/SoundLibrary.h"
 
 #include "core/Error.h"
+#include "core/SoundBuild.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -258,8 +259,12 @@ LibraryContent readLibrary(Source& in, const LibraryReading& how = {}) {
             sound.FileBytes = bytes;
             in.skip(bytes);
             if (index >= listed) {
-                if (how.unlisted) {
-                    how.unlisted(sound);
+                if (!content.unlistedError) {
+                    try {
+                        checkSoundFormat(sound);
+                    } catch (const Error& e) {
+                        content.unlistedError = e;
+                    }
                 }
                 ++content.unlisted;
                 continue;

@@ -4,11 +4,13 @@
 // each a 44-byte header (wave format, name, pan, volume, size) and its sample bytes.
 // All integers are little-endian.
 
+#include "core/Error.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,15 +87,16 @@ struct LibraryReading {
     // The indices of the sounds whose samples are read; empty: every sound's. The others are
     // checked as every sound is (header, size, and that the file holds the samples) and their
     // samples gone past: a record without samples (PassedOver) is kept of those up to the last
-    // index here, and past it only the count, after `unlisted` has seen each one's record.
+    // index here, and past it only the count and the first error of their formats.
     std::vector<int> kept;
-    std::function<void(const LibrarySound&)> unlisted;
 };
 
-// What a reading gives: the records, then how many sounds the file holds past them.
+// What a reading gives: the records, then how many sounds the file holds past them and the first
+// error that building one of those would raise (checkSoundFormat, core/SoundBuild.h).
 struct LibraryContent {
     std::vector<LibrarySound> sounds;
     std::size_t unlisted = 0;
+    std::optional<Error> unlistedError;
 };
 
 constexpr std::size_t LibraryHeaderSize = 8;

@@ -45,18 +45,10 @@ void DGCSoundLib::LoadFromFile(const std::string& name) {
     core::LibraryReading how;
     how.leaveInFileAbove = streamAbove_;
     how.kept = played_;
-    how.unlisted = [this](const core::LibrarySound& sound) {
-        if (!unlistedError_) {
-            try {
-                core::checkSoundFormat(sound);
-            } catch (const core::Error& e) {
-                unlistedError_ = e;
-            }
-        }
-    };
     core::LibraryContent content = file.read(how);
     sounds_ = std::move(content.sounds);
     unlisted_ = content.unlisted;
+    unlistedError_ = std::move(content.unlistedError);
     fileName_ = fileName;
 }
 
