@@ -65,15 +65,14 @@ class Animation : public QObject, private SharedClock::Client {
     // Steps the animation by this many milliseconds of the clock.
     void advance(int milliseconds);
 
-  private:
-    int tickInterval() const override { return running_ ? currentDelay() : 0; }
-    void clockTick(int milliseconds) override { advance(milliseconds); }
-
   signals:
     // These logical pixels of the picture changed.
     void changed(const QRegion& logical);
 
   private:
+    int tickInterval() const override { return running_ ? currentDelay() : 0; }
+    void clockTick(int milliseconds) override { advance(milliseconds); }
+
     // What a frame changes from the one before: rectangles in the screen pixels of the
     // prepared frames, and their pixels, row after row, one rectangle after the other: the
     // colours themselves, or (with indices) one index a pixel into the colours.
