@@ -7,8 +7,8 @@
 
 #include "app/Accessibility.h"
 #include "core/Announcements.h"
-#include "ui/Handler.h"
 #include "ui/Accessible.h"
+#include "ui/Handler.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -442,7 +442,8 @@ TEST_F(AccessibilityTest, AnErrorBoxDrawnInsideTheFullScreenWindowIsPartOfItsTre
         ASSERT_NE(alert, nullptr);
         // A client walking down from the window reaches it, and its parts' interfaces are the box's.
         const std::vector<QAccessibleInterface*> all = descendants(root());
-        EXPECT_NE(std::find(all.begin(), all.end(), alert), all.end()) << "the alert is not in the window's tree";
+        EXPECT_NE(std::find(all.begin(), all.end(), alert), all.end())
+            << "the alert is not in the window's tree";
         EXPECT_EQ(alert->parent(), root());
         QAccessibleInterface* ok = okOfAlert(box);
         ASSERT_NE(ok, nullptr);

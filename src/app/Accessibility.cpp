@@ -7,10 +7,10 @@
 #include "ui/Accessible.h"
 #include "ui/Handler.h"
 
+#include <QAbstractButton>
 #include <QAccessibleActionInterface>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -32,17 +32,21 @@ namespace {
 using Children = std::vector<QAccessibleInterface*>;
 using StateFn = std::function<void(QAccessible::State&)>;
 
-// What a component of the window means to a player. Components without a meaning are left out
-// of the tree, their meaningful children taking their place.
-struct Meaning {
+// How a node of the tree reads, a component's or a part's.
+struct Reading {
     QAccessible::Role role = QAccessible::NoRole;
     std::function<QString()> name;
     std::function<QString()> description;
     // Whether it is there at all while shown (a label without text is not).
     std::function<bool()> present;
     StateFn state;
-    // The picture whose click the press action performs.
-    QPointer<ui::Picture> press;
+    // The picture whose click the press action performs (nullptr while there is none).
+    std::function<ui::Picture*()> press;
+};
+
+// What a component of the window means to a player. Components without a meaning are left out
+// of the tree, their meaningful children taking their place.
+struct Meaning : Reading {
     // Its children, in place of its shown meaningful components.
     std::function<Children()> children;
 };
@@ -50,15 +54,28 @@ struct Meaning {
 // A part of a component that has no component of its own: a strip entry (a lit picture and a
 // click area, one shown at a time), a row of the high-score list, the board's result, the
 // announcements.
-struct ItemParts {
-    QAccessible::Role role = QAccessible::StaticText;
-    std::function<QString()> name;
-    std::function<QString()> description;
+struct ItemParts : Reading {
     std::function<QRect()> rect;
-    std::function<bool()> present;
-    StateFn state;
-    std::function<ui::Picture*()> press;
 };
+
+// A text that is there while it is not empty (a label, a caption, the board's result).
+Reading staticText(const std::function<QString()>& text) {
+    return Reading{QAccessible::StaticText, text, {}, [text] { return !text().isEmpty(); }, {}, {}};
+}
+
+std::function<ui::Picture*()> pressOf(ui::Picture* picture) {
+    return [p = QPointer<ui::Picture>(picture)] { return p.data(); };
+}
+
+QString textOf(const Reading& r, QAccessible::Text kind) {
+    if (kind == QAccessible::Name && r.name) {
+        return r.name();
+    }
+    if (kind == QAccessible::Description && r.description) {
+        return r.description();
+    }
+    return {};
+}
 
 class EntryWatcher;
 
@@ -167,6 +184,16 @@ void pressPicture(ui::Picture* picture) {
     }
 }
 
+QStringList pressActions(const Reading& r) {
+    return r.press ? QStringList{QAccessibleActionInterface::pressAction()} : QStringList{};
+}
+
+void doPress(const Reading& r, const QString& action) {
+    if (action == QAccessibleActionInterface::pressAction() && r.press) {
+        pressPicture(r.press());
+    }
+}
+
 // The item the keyboard's focus is on (a card, a strip entry or command), or nullptr.
 QWidget* keyFocusItem() {
     const Tree& t = tree();
@@ -182,6 +209,11 @@ QAccessibleInterface* interfaceOfFocus(QWidget* item) {
         return entry;
     }
     return t.meanings.contains(item) ? interfaceOf(item) : nullptr;
+}
+
+QAccessibleInterface* childIn(const Children& children, int index) {
+    return index >= 0 && index < static_cast<int>(children.size()) ? children[static_cast<std::size_t>(index)]
+                                                                   : nullptr;
 }
 
 int indexIn(const Children& children, const QAccessibleInterface* child) {
@@ -210,17 +242,7 @@ class Node : public QAccessibleWidget {
 
     QAccessible::Role role() const override { return meaning(widget()).role; }
 
-    QString text(QAccessible::Text kind) const override {
-        const Meaning& m = meaning(widget());
-        switch (kind) {
-        case QAccessible::Name:
-            return m.name ? m.name() : QString();
-        case QAccessible::Description:
-            return m.description ? m.description() : QString();
-        default:
-            return {};
-        }
-    }
+    QString text(QAccessible::Text kind) const override { return textOf(meaning(widget()), kind); }
 
     QRect rect() const override { return ui::screenRect(widget(), widget()->rect()); }
 
@@ -232,11 +254,7 @@ class Node : public QAccessibleWidget {
     }
 
     int childCount() const override { return static_cast<int>(children().size()); }
-    QAccessibleInterface* child(int index) const override {
-        const Children c = children();
-        return index >= 0 && index < static_cast<int>(c.size()) ? c[static_cast<std::size_t>(index)]
-                                                                : nullptr;
-    }
+    QAccessibleInterface* child(int index) const override { return childIn(children(), index); }
     int indexOfChild(const QAccessibleInterface* child) const override { return indexIn(children(), child); }
     QAccessibleInterface* childAt(int x, int y) const override { return childAtPoint(children(), x, y); }
 
@@ -262,14 +280,8 @@ class Node : public QAccessibleWidget {
         return QAccessibleWidget::focusChild();
     }
 
-    QStringList actionNames() const override {
-        return meaning(widget()).press ? QStringList{pressAction()} : QStringList{};
-    }
-    void doAction(const QString& action) override {
-        if (action == pressAction()) {
-            pressPicture(meaning(widget()).press);
-        }
-    }
+    QStringList actionNames() const override { return pressActions(meaning(widget())); }
+    void doAction(const QString& action) override { doPress(meaning(widget()), action); }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
   private:
@@ -340,7 +352,8 @@ class EditNode : public Node, public QAccessibleTextInterface {
         const QRect cursor = edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
         const int x = cursor.x() + metrics.horizontalAdvance(t.left(offset)) -
                       metrics.horizontalAdvance(t.left(edit()->cursorPosition()));
-        return ui::screenRect(edit(), QRect(x, cursor.y(), metrics.horizontalAdvance(t.at(offset)), cursor.height()));
+        return ui::screenRect(edit(),
+                              QRect(x, cursor.y(), metrics.horizontalAdvance(t.at(offset)), cursor.height()));
     }
     int offsetAtPoint(const QPoint& point) const override {
         if (!rect().contains(point)) {
@@ -385,15 +398,7 @@ class Item : public QAccessibleInterface, public QAccessibleActionInterface {
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
-    QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Name && parts_.name) {
-            return parts_.name();
-        }
-        if (kind == QAccessible::Description && parts_.description) {
-            return parts_.description();
-        }
-        return {};
-    }
+    QString text(QAccessible::Text kind) const override { return textOf(parts_, kind); }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return parts_.rect ? parts_.rect() : QRect(); }
     QAccessible::Role role() const override { return parts_.role; }
@@ -413,14 +418,8 @@ class Item : public QAccessibleInterface, public QAccessibleActionInterface {
         }
         return nullptr;
     }
-    QStringList actionNames() const override {
-        return parts_.press ? QStringList{pressAction()} : QStringList{};
-    }
-    void doAction(const QString& action) override {
-        if (action == pressAction() && parts_.press) {
-            pressPicture(parts_.press());
-        }
-    }
+    QStringList actionNames() const override { return pressActions(parts_); }
+    void doAction(const QString& action) override { doPress(parts_, action); }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
   private:
@@ -441,11 +440,7 @@ void presentItems(const std::vector<QAccessibleInterface*>& items, Children& out
 class ApplicationNode : public QAccessibleApplication {
   public:
     int childCount() const override { return static_cast<int>(windows().size()); }
-    QAccessibleInterface* child(int index) const override {
-        const Children w = windows();
-        return index >= 0 && index < static_cast<int>(w.size()) ? w[static_cast<std::size_t>(index)]
-                                                                : nullptr;
-    }
+    QAccessibleInterface* child(int index) const override { return childIn(windows(), index); }
     int indexOfChild(const QAccessibleInterface* child) const override { return indexIn(windows(), child); }
 
   private:
@@ -486,25 +481,14 @@ void describeWidgets(Tree& t) {
     TForm1& f = *t.form;
     const auto fixed = [](const QString& s) { return [s] { return s; }; };
     const auto label = [&t](ui::Label* l) {
-        t.meanings.insert(l, Meaning{QAccessible::StaticText,
-                                     [l] { return labelText(l); },
-                                     {},
-                                     [l] { return !labelText(l).isEmpty(); },
-                                     {},
-                                     {},
-                                     {}});
+        t.meanings.insert(l, Meaning{staticText([l] { return labelText(l); }), {}});
     };
     const auto caption = [&t](ui::Panel* p) {
-        t.meanings.insert(p, Meaning{QAccessible::StaticText,
-                                     [p] { return p->caption().trimmed(); },
-                                     {},
-                                     [p] { return !p->caption().trimmed().isEmpty(); },
-                                     {},
-                                     {},
-                                     {}});
+        t.meanings.insert(p, Meaning{staticText([p] { return p->caption().trimmed(); }), {}});
     };
     const auto button = [&t, &fixed](ui::Picture* picture, const QString& name) {
-        t.meanings.insert(picture, Meaning{QAccessible::Button, fixed(name), {}, {}, {}, picture, {}});
+        t.meanings.insert(picture,
+                          Meaning{{QAccessible::Button, fixed(name), {}, {}, {}, pressOf(picture)}, {}});
     };
 
     const QString title = ui::applicationTitle();
@@ -520,14 +504,15 @@ void describeWidgets(Tree& t) {
         }
         return c;
     };
-    t.meanings.insert(&f, Meaning{QAccessible::Window, fixed(title), {}, {}, {}, {}, windowChildren});
+    t.meanings.insert(&f, Meaning{{QAccessible::Window, fixed(title), {}, {}, {}, {}}, windowChildren});
     if (t.host) {
-        t.meanings.insert(t.host, Meaning{QAccessible::Window, fixed(title), {}, {}, {}, {}, windowChildren});
+        t.meanings.insert(t.host,
+                          Meaning{{QAccessible::Window, fixed(title), {}, {}, {}, {}}, windowChildren});
     }
 
     caption(f.Paneltext);
     t.meanings.insert(f.SpelPanel,
-                      Meaning{QAccessible::Pane, fixed(QStringLiteral("Board")), {}, {}, {}, {}, [&t] {
+                      Meaning{{QAccessible::Pane, fixed(QStringLiteral("Board")), {}, {}, {}, {}}, [&t] {
                                   Children c;
                                   collect(t.form->SpelPanel, c);
                                   presentItems({t.result}, c);
@@ -535,15 +520,15 @@ void describeWidgets(Tree& t) {
                               }});
     for (int n = 1; n <= core::SpotCount; ++n) {
         TForm1* form = &f;
-        t.meanings.insert(f.Panel[n], Meaning{QAccessible::Button,
-                                              [form, n] { return cardName(*form, n); },
-                                              {},
-                                              {},
-                                              [form, n](QAccessible::State& s) {
-                                                  s.pressed = faceUp(*form, n);
-                                                  s.disabled = !form->Image[n]->isEnabled();
-                                              },
-                                              f.Image[n],
+        t.meanings.insert(f.Panel[n], Meaning{{QAccessible::Button,
+                                               [form, n] { return cardName(*form, n); },
+                                               {},
+                                               {},
+                                               [form, n](QAccessible::State& s) {
+                                                   s.pressed = faceUp(*form, n);
+                                                   s.disabled = !form->Image[n]->isEnabled();
+                                               },
+                                               pressOf(f.Image[n])},
                                               {}});
     }
     button(f.Imagemenu, QStringLiteral("MENU"));
@@ -555,7 +540,7 @@ void describeWidgets(Tree& t) {
     caption(f.Panelfakta);
     t.meanings.insert(
         f.PanelVal,
-        Meaning{QAccessible::ToolBar, fixed(QStringLiteral("Menu")), {}, {}, {}, {}, [&t] {
+        Meaning{{QAccessible::ToolBar, fixed(QStringLiteral("Menu")), {}, {}, {}, {}}, [&t] {
                     Children c;
                     presentItems(t.entries, c);
                     for (QWidget* w : {t.form->Imagestart, t.form->Imagehigh, t.form->Imagequit}) {
@@ -570,19 +555,21 @@ void describeWidgets(Tree& t) {
     button(f.Imagequit, QStringLiteral("QUIT"));
 
     t.meanings.insert(f.HighPanel,
-                      Meaning{QAccessible::Pane, fixed(QStringLiteral("High scores")), {}, {}, {}, {}, {}});
-    t.meanings.insert(f.Hightext,
-                      Meaning{QAccessible::EditableText, fixed(QStringLiteral("Name")), {}, {},
-                              [edit = f.Hightext](QAccessible::State& s) {
-                                  s.editable = !edit->isReadOnly();
-                                  s.selectableText = true;
-                              },
-                              {}, {}});
+                      Meaning{{QAccessible::Pane, fixed(QStringLiteral("High scores")), {}, {}, {}, {}}, {}});
+    t.meanings.insert(f.Hightext, Meaning{{QAccessible::EditableText,
+                                           fixed(QStringLiteral("Name")),
+                                           {},
+                                           {},
+                                           [edit = f.Hightext](QAccessible::State& s) {
+                                               s.editable = !edit->isReadOnly();
+                                               s.selectableText = true;
+                                           },
+                                           {}},
+                                          {}});
     button(f.Imageok, QStringLiteral("OK"));
     t.meanings.insert(f.HighList,
-                      Meaning{QAccessible::List, fixed(QStringLiteral("High scores")), {}, {}, {}, {}, [&t] {
-                                  return t.rows;
-                              }});
+                      Meaning{{QAccessible::List, fixed(QStringLiteral("High scores")), {}, {}, {}, {}},
+                              [&t] { return t.rows; }});
 }
 
 // One entry of the strip: its lit picture while chosen, its click area otherwise.
@@ -689,7 +676,10 @@ void makeItems(Tree& t) {
     ui::ListBox* list = f.HighList;
     for (int k = 1; k <= core::RankCount; ++k) {
         ItemParts parts;
-        parts.name = [list, k] { return QStringLiteral("%1. %2").arg(k).arg(list->item(k - 1).simplified()); };
+        parts.role = QAccessible::StaticText;
+        parts.name = [list, k] {
+            return QStringLiteral("%1. %2").arg(k).arg(list->item(k - 1).simplified());
+        };
         parts.rect = [list, k] {
             const int h = list->rowHeight();
             return ui::screenRect(list, QRect(0, (k - 1) * h, list->width(), h));
@@ -698,9 +688,7 @@ void makeItems(Tree& t) {
     }
 
     ui::Panel* board = f.SpelPanel;
-    ItemParts result;
-    result.name = [board] { return board->caption().trimmed(); };
-    result.present = [board] { return !board->caption().trimmed().isEmpty(); };
+    ItemParts result{staticText([board] { return board->caption().trimmed(); }), {}};
     result.rect = [board] {
         QRect text = QFontMetrics(board->captionFont()).boundingRect(board->caption());
         text.moveCenter(board->rect().center());
@@ -764,7 +752,8 @@ class BoxPart : public QAccessibleWidget {
     }
 
     void doAction(const QString& action) override {
-        if (auto* button = qobject_cast<QAbstractButton*>(widget()); button != nullptr && action == pressAction()) {
+        if (auto* button = qobject_cast<QAbstractButton*>(widget());
+            button != nullptr && action == pressAction()) {
             button->click();
             return;
         }
