@@ -8,7 +8,6 @@
 #include "ui/Handler.h"
 
 #include <QApplication>
-#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -732,13 +731,7 @@ TEST_F(EngineTest, StartClosesAHighScoreListLeftOpen) {
 // The fixture's box closer also takes a box drawn inside the full-screen window, as the game
 // shows its boxes on Wayland: such a box is no modal window of its own.
 TEST_F(EngineTest, TheBoxCloserAcceptsABoxDrawnInsideTheFullScreenWindow) {
-    form->setWindowState(Qt::WindowFullScreen);
-    ui::setBoxOwner(form.get());
-    ui::setBoxesInsideFullScreenWindow(true);
-    const auto restore = qScopeGuard([] {
-        ui::setBoxesInsideFullScreenWindow(false);
-        ui::setBoxOwner(nullptr);
-    });
+    const testing_support::BoxesInsideFullScreenWindow inside(form.get());
     testing_support::BoxCloser closer;
     // Should the closer miss the box, it is closed once the closer has had its many chances,
     // so that the test ends.

@@ -142,6 +142,17 @@ QStringList BoxCloser::texts() const {
     return list;
 }
 
+BoxesInsideFullScreenWindow::BoxesInsideFullScreenWindow(QWidget* window) {
+    window->setWindowState(Qt::WindowFullScreen);
+    ui::setBoxOwner(window);
+    ui::setBoxesInsideFullScreenWindow(true);
+}
+
+BoxesInsideFullScreenWindow::~BoxesInsideFullScreenWindow() {
+    ui::setBoxesInsideFullScreenWindow(false);
+    ui::setBoxOwner(nullptr);
+}
+
 QWidget* shownWindow(QWidget* window) {
     QGraphicsView* host = app::hostOf(window);
     return host != nullptr ? static_cast<QWidget*>(host) : window;

@@ -104,6 +104,16 @@ class BoxCloser {
     std::function<void(const Box&)> onBox_;
 };
 
+// While it lives, the window is full screen and owns the message boxes, which are drawn inside
+// it as on Wayland.
+class BoxesInsideFullScreenWindow {
+  public:
+    explicit BoxesInsideFullScreenWindow(QWidget* window);
+    ~BoxesInsideFullScreenWindow();
+    BoxesInsideFullScreenWindow(const BoxesInsideFullScreenWindow&) = delete;
+    BoxesInsideFullScreenWindow& operator=(const BoxesInsideFullScreenWindow&) = delete;
+};
+
 // The window the screen shows for a window: the host view that draws it shrunk (below a scale
 // of 1), else the window itself.
 QWidget* shownWindow(QWidget* window);
