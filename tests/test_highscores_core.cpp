@@ -18,12 +18,48 @@
 #include <iterator>
 #include <limits>
 
+#include <cerrno>
+#include <cstdio>
+
+#include <dlfcn.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace core;
+using testing_support::filesIn;
 using testing_support::readBytes;
 using testing_support::workedExample;
 using testing_support::writeBytes;
+
+namespace {
+
+// Faults for the save's file calls, planted by the functions below while set.
+bool failLinks = false;   // a second name for a file fails, as on a file system without them
+bool failRenames = false; // the rename fails
+
+template <typename F> F realCall(const char* name) {
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+
+extern "C" int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) noexcept {
+    static const auto real = realCall<int (*)(int, const char*, int, const char*, int)>("linkat");
+    if (failLinks) {
+        errno = EPERM;
+        return -1;
+    }
+    return real(fromDir, from, toDir, to, flags);
+}
+
+extern "C" int renameat(int fromDir, const char* from, int toDir, const char* to) noexcept {
+    static const auto real = realCall<int (*)(int, const char*, int, const char*)>("renameat");
+    if (failRenames) {
+        errno = EBUSY;
+        return -1;
+    }
+    return real(fromDir, from, toDir, to);
+}
 
 namespace {
 
@@ -390,6 +426,63 @@ TEST(HighScoreFile, SaveKeepsTheDamagedFileThatWasReadBesideTheNewList) {
         EXPECT_EQ(damagedFiles, planted + 1);
         // A save without a damaged file keeps nothing more.
         EXPECT_EQ(saveHighScoreFile({}, testing_support::oldList()), "");
+    }
+}
+
+// Where a file cannot have a second name, the damaged file is copied. A save that fails after
+// the copy, then a retry, keep it once: the retry finds its copy and names it. An earlier
+// damaged file of the same size but other bytes is not taken for it and stays as it is.
+TEST(HighScoreFile, ARetryAfterASaveThatFailedAfterCopyingTheDamagedFileKeepsItOnce) {
+    testing_support::TempWorkingDir dir;
+    const std::string damaged = "\xEF\xBB\xBF" + workedExample;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> earlier;
+        const char* keptAs;
+    };
+    const std::vector<Case> cases = {
+        {"no earlier damaged file", {}, "teskra.qwe.damaged"},
+        {"an earlier one of the same size",
+         {{"teskra.qwe.damaged", std::string(damaged.size(), 'x')}},
+         "teskra.qwe.damaged.1"},
+    };
+    struct Faults {
+        Faults() { failLinks = true; }
+        ~Faults() { failLinks = failRenames = false; }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : std::filesystem::directory_iterator(".")) {
+            std::filesystem::remove_all(entry.path());
+        }
+        for (const auto& [name, bytes] : c.earlier) {
+            writeBytes(name, bytes);
+        }
+        writeBytes(HighScoreFileName, damaged);
+        FileIdentity identity;
+        ASSERT_TRUE(readHighScoreFile(HighScoreFileName, &identity).has_value());
+        const Faults faults;
+
+        failRenames = true;
+        try {
+            saveHighScoreFile({}, testing_support::newList(), identity);
+            FAIL() << "no error";
+        } catch (const Error& error) {
+            EXPECT_STREQ(error.what(), "Cannot replace file teskra.qwe: Device or resource busy");
+        }
+        EXPECT_EQ(readBytes(HighScoreFileName), damaged);
+        EXPECT_EQ(std::filesystem::hard_link_count(HighScoreFileName), 1u) << "linked, not copied";
+        EXPECT_EQ(readBytes(c.keptAs), damaged) << "the copy stays";
+
+        failRenames = false;
+        EXPECT_EQ(saveHighScoreFile({}, testing_support::newList(), identity), c.keptAs);
+        EXPECT_EQ(readBytes(HighScoreFileName), formatHighScoreFile(testing_support::newList()));
+        EXPECT_EQ(readBytes(c.keptAs), damaged);
+        for (const auto& [name, bytes] : c.earlier) {
+            EXPECT_EQ(readBytes(name), bytes) << name;
+        }
+        EXPECT_EQ(filesIn(".", DamagedHighScoreFileName), static_cast<int>(c.earlier.size()) + 1)
+            << "kept more than once";
     }
 }
 

@@ -524,14 +524,50 @@ std::string damagedName(int n) {
                   : std::string(DamagedHighScoreFileName) + "." + std::to_string(n);
 }
 
+// Whether the folder's file `name` is a regular file with the same bytes as the open file `of`.
+bool sameContent(int folder, const std::string& name, int of) {
+    Descriptor fd(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat info {
+    }, ofInfo{};
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        ::fstat(of, &ofInfo) != 0 || info.st_size != ofInfo.st_size) {
+        return false;
+    }
+    std::array<char, 16384> mine, theirs;
+    for (off_t at = 0;;) {
+        const ssize_t got = retryOnInterrupt([&] { return ::pread(of, mine.data(), mine.size(), at); });
+        if (got <= 0) {
+            return got == 0;
+        }
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t n = retryOnInterrupt([&] {
+                return ::pread(fd.get(), theirs.data() + done, static_cast<std::size_t>(got - done),
+                               at + done);
+            });
+            if (n <= 0) {
+                return false;
+            }
+            done += n;
+        }
+        if (std::memcmp(mine.data(), theirs.data(), static_cast<std::size_t>(got)) != 0) {
+            return false;
+        }
+        at += got;
+    }
+}
+
 // Copies an open file into a new file of the folder, under the first free damaged name from
-// damagedName(first) on.
+// damagedName(first) on. A damaged name that already holds the same bytes is a copy an earlier
+// save made before it failed: that name is returned and no second copy is made.
 std::string copyDamagedFile(int folder, int from, int first) {
     for (int n = first; n < 1000; ++n) {
         const std::string name = damagedName(n);
         Descriptor to(createNew(folder, name));
         if (to.get() < 0) {
             if (errno == EEXIST) {
+                if (sameContent(folder, name, from)) {
+                    return name;
+                }
                 continue;
             }
             fileError("Cannot create file", name, errno);

@@ -153,7 +153,9 @@ bool isTemporaryFileName(std::string_view name);
 // `damaged`: the identity of a damaged "teskra.qwe" that was read. When the file is still
 // that one, it is kept under a new name (DamagedHighScoreFileName, then ".1", ".2", ...; an
 // earlier one is never overwritten) before the rename replaces it, and that name is returned;
-// otherwise the result is empty.
+// otherwise the result is empty. A save that failed after keeping it leaves it kept, and a
+// retry finds it instead of keeping it again: the same file under a damaged name, or, where
+// the file system has no second names for a file, a damaged name that holds the same bytes.
 std::string saveHighScoreFile(const std::filesystem::path& directory, const HighScoreList& list,
                               const std::optional<FileIdentity>& damaged = std::nullopt);
 

@@ -52,4 +52,12 @@ void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
     out << bytes;
 }
 
+int filesIn(const std::filesystem::path& folder, const std::string& prefix) {
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        n += entry.path().filename().string().starts_with(prefix) ? 1 : 0;
+    }
+    return n;
+}
+
 } // namespace testing_support

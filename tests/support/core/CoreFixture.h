@@ -30,5 +30,7 @@ class TempWorkingDir {
 std::string readBytes(const std::filesystem::path& file);
 // Replaces a file's content.
 void writeBytes(const std::filesystem::path& file, const std::string& bytes);
+// How many entries of a folder have names that start with `prefix` (all of them by default).
+int filesIn(const std::filesystem::path& folder, const std::string& prefix = {});
 
 } // namespace testing_support
