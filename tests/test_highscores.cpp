@@ -294,11 +294,7 @@ TEST_F(ScoresTest, ADamagedListIsKeptBesideTheNewOneByTheFirstSave) {
     expectEntryOpen(false);
     EXPECT_EQ(form->SaveNote->caption(), QString());
     EXPECT_EQ(readBytes(core::DamagedHighScoreFileName), damaged);
-    int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(".")) {
-        files += entry.path().filename().string().rfind(core::DamagedHighScoreFileName, 0) == 0 ? 1 : 0;
-    }
-    EXPECT_EQ(files, 1);
+    EXPECT_EQ(testing_support::filesIn(".", core::DamagedHighScoreFileName), 1);
     EXPECT_EQ(closer.texts().size(), 1);
 }
 

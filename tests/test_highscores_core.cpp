@@ -408,11 +408,7 @@ TEST(HighScoreFile, SaveKeepsTheDamagedFileThatWasReadBesideTheNewList) {
         for (const auto& [name, bytes] : c.earlier) {
             EXPECT_EQ(readBytes(name), bytes) << name;
         }
-        int damagedFiles = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(".")) {
-            const std::string name = entry.path().filename().string();
-            damagedFiles += name.rfind(DamagedHighScoreFileName, 0) == 0 ? 1 : 0;
-        }
+        const int damagedFiles = filesIn(".", DamagedHighScoreFileName);
         const int planted =
             static_cast<int>(c.earlier.size()) +
             (std::filesystem::is_symlink(std::filesystem::symlink_status(DamagedHighScoreFileName)) ? 1 : 0);

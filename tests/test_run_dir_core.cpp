@@ -17,6 +17,7 @@
 
 namespace {
 
+using testing_support::filesIn;
 using testing_support::readBytes;
 using testing_support::writeBytes;
 
@@ -29,14 +30,6 @@ int replaceFile(const std::string& before, const std::string& source, const std:
                                 source + " " + target + " 2>/dev/null";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-int filesIn(const std::filesystem::path& dir) {
-    int n = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) {
-        ++n;
-    }
-    return n;
 }
 
 TEST(RunDirCopy, ReplacesByRenameAndAFailedCopyKeepsTheOldFile) {

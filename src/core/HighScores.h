@@ -122,7 +122,7 @@ std::optional<std::string> readHighScoreFile(const std::filesystem::path& file,
                                              FileIdentity* identity = nullptr);
 
 // The save's lock: an exclusive flock on "teskra.lock" in the folder, held while the object
-// lives. It waits up to SaveLockWait for another save to finish; `held()` is false when it was
+// lives. It waits up to SaveLockWaitMs for another save to finish; `held()` is false when it was
 // not had by then (or the lock file cannot be made), and the save then goes on without it.
 class HighScoreSaveLock {
   public:
