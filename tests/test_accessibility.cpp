@@ -420,13 +420,7 @@ TEST_F(AccessibilityTest, AnErrorBoxReadsAsAnAlertWhoseOKIsPressedWhereItIsSeen)
 }
 
 TEST_F(AccessibilityTest, AnErrorBoxDrawnInsideTheFullScreenWindowIsPartOfItsTree) {
-    form->setWindowState(Qt::WindowFullScreen);
-    ui::setBoxOwner(form.get());
-    ui::setBoxesInsideFullScreenWindow(true);
-    const auto restore = qScopeGuard([] {
-        ui::setBoxesInsideFullScreenWindow(false);
-        ui::setBoxOwner(nullptr);
-    });
+    const testing_support::BoxesInsideFullScreenWindow inside(form.get());
     const testing_support::ExpectBoxes expected;
     bool inspected = false;
     QTimer::singleShot(0, [this, &inspected] {
