@@ -156,16 +156,6 @@ class AccessibilityTest : public FormTest {
     }
 
     QString placeOf(int spot) const { return QString::fromStdString(core::spotPlace(form->GameState, spot)); }
-
-    std::vector<int> spotsOf(int face) const {
-        std::vector<int> spots;
-        for (int n = 1; n <= core::SpotCount; ++n) {
-            if (form->GameState.CardFace[n] == face && form->GameState.OnBoard[n] == 1) {
-                spots.push_back(n);
-            }
-        }
-        return spots;
-    }
 };
 
 TEST_F(AccessibilityTest, MenuStripEntriesAreRadioButtonsThatFollowTheChoices) {

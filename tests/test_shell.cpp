@@ -451,6 +451,7 @@ TEST(ErrorReport, BoxInsideAFullScreenWindowIsCentredModalAndClosesWithReturn) {
     button->setFocus();
     ui::setBoxOwner(&window);
     ui::setBoxesInsideFullScreenWindow(true);
+    const testing_support::ExpectBoxes expectBoxes;
 
     QString text;
     bool closedByReturn = false;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BoxGuard.h"
 
+#include "ui/Handler.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -31,7 +33,9 @@ void installUnexpectedBoxGuard() {
     auto* timer = new QTimer(qApp);
     timer->setInterval(20);
     QObject::connect(timer, &QTimer::timeout, [] {
-        QWidget* modal = QApplication::activeModalWidget();
+        // ui::openBox also finds a box drawn inside the full-screen window, which is no
+        // window of its own and so never the active modal widget.
+        QWidget* modal = ui::openBox();
         if (modal == nullptr || boxesExpected()) {
             return;
         }
