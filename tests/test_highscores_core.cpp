@@ -17,6 +17,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <optional>
 
 #include <cerrno>
 #include <cstdio>
@@ -361,6 +362,25 @@ TEST(HighScoreFile, SaveNeverFollowsALinkNorWritesIntoAnExistingFile) {
     }
 }
 
+namespace {
+
+// Empties the working folder, plants the earlier files and a damaged list, and reads it as the
+// game does, taking its identity.
+std::optional<std::string> damagedListIn(const std::string& damaged,
+                                         const std::vector<std::pair<std::string, std::string>>& earlier,
+                                         FileIdentity& identity) {
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        std::filesystem::remove_all(entry.path());
+    }
+    for (const auto& [name, bytes] : earlier) {
+        writeBytes(name, bytes);
+    }
+    writeBytes(HighScoreFileName, damaged);
+    return readHighScoreFile(HighScoreFileName, &identity);
+}
+
+} // namespace
+
 // A damaged list that was read is kept under the first free damaged name when the save
 // replaces it, if it is still the file that was read; an earlier damaged file is never touched.
 TEST(HighScoreFile, SaveKeepsTheDamagedFileThatWasReadBesideTheNewList) {
@@ -390,15 +410,8 @@ TEST(HighScoreFile, SaveKeepsTheDamagedFileThatWasReadBesideTheNewList) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const auto& entry : std::filesystem::directory_iterator(".")) {
-            std::filesystem::remove_all(entry.path());
-        }
-        for (const auto& [name, bytes] : c.earlier) {
-            writeBytes(name, bytes);
-        }
-        writeBytes(HighScoreFileName, damaged);
         FileIdentity identity;
-        const auto data = readHighScoreFile(HighScoreFileName, &identity);
+        const auto data = damagedListIn(damaged, c.earlier, identity);
         ASSERT_TRUE(data.has_value());
         EXPECT_THROW(parseHighScoreFile(*data), Error);
         c.afterRead();
@@ -448,15 +461,8 @@ TEST(HighScoreFile, ARetryAfterASaveThatFailedAfterCopyingTheDamagedFileKeepsItO
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const auto& entry : std::filesystem::directory_iterator(".")) {
-            std::filesystem::remove_all(entry.path());
-        }
-        for (const auto& [name, bytes] : c.earlier) {
-            writeBytes(name, bytes);
-        }
-        writeBytes(HighScoreFileName, damaged);
         FileIdentity identity;
-        ASSERT_TRUE(readHighScoreFile(HighScoreFileName, &identity).has_value());
+        ASSERT_TRUE(damagedListIn(damaged, c.earlier, identity).has_value());
         const Faults faults;
 
         failRenames = true;
